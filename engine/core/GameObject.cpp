@@ -1,0 +1,162 @@
+#include "engine/core/GameObject.h"
+
+#include <stdexcept>
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::name() const {
+    static const std::string empty;
+    return gameObject_ ? gameObject_->name() : empty;
+}
+
+void Component::SetName(std::string n) {
+    if (gameObject_) gameObject_->SetName(std::move(n));
+}
+
+void Behaviour::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    if (auto* w = World::CurrentOrNull()) w->OnBehaviourEnabledChanged(this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
+}
+
+// ---------------------------------------------------------------------------------------------- GameObject
+
+GameObject::GameObject(std::string name) {
+    name_ = std::move(name);
+    auto t = std::unique_ptr<Transform>(new Transform());
+    t->gameObject_ = this;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go in reverse order of adding; the transform (first) last.
+    while (!components_.empty()) components_.pop_back();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    World& w = World::Current();
+    if (parent) {
+        GameObject* p = parent->gameObject();
+        GameObject* go = p->pool_->Make(std::move(name));
+        go->scene_ = p->scene_;
+        go->layer_ = p->layer_;
+        parent->children_.push_back(go->transform_);
+        go->transform_->parent_ = parent;
+        go->activeInHierarchy_ = p->activeInHierarchy_;
+        return go;
+    }
+    GameObject* go = w.pool().Make(std::move(name));
+    Scene* s = w.scenes().GetActiveScene();
+    go->scene_ = s;
+    if (s) s->roots_.push_back(go);
+    return go;
+}
+
+GameObject* GameObject::AddChild(std::string name) { return Create(std::move(name), transform_); }
+
+Scene* GameObject::scene() const { return scene_; }
+
+bool GameObject::IsPrefabAsset() const { return pool_ && !pool_->lifecycle(); }
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) throw std::out_of_range("[GameObject] A layer must be between 0 and 31");
+    layer_ = layer;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    c->gameObject_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (pool_->lifecycle())
+        if (auto* b = dynamic_cast<Behaviour*>(raw)) World::Current().OnComponentAdded(b);
+}
+
+Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+    Transform* old = transform_;
+    t->gameObject_ = this;
+    t->parent_ = old->parent_;
+    t->children_ = old->children_;
+    t->localPosition_ = old->localPosition_;
+    t->localRotation_ = old->localRotation_;
+    t->localScale_ = old->localScale_;
+    if (old->parent_)
+        for (auto*& c : old->parent_->children_)
+            if (c == old) c = t.get();
+    for (auto* c : t->children_) c->parent_ = t.get();
+    transform_ = t.get();
+    components_.front() = std::move(t);  // the old transform dies here
+    return transform_;
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    std::vector<std::pair<GameObject*, bool>> changes;
+    PropagateActive(this, changes);
+    if (!pool_->lifecycle()) return;
+    World& w = World::Current();
+    for (auto& [g, nowActive] : changes) {
+        if (g->destroying_) continue;
+        if (nowActive)
+            w.OnActivated(g);
+        else
+            w.OnDeactivated(g);
+    }
+}
+
+void GameObject::PropagateActive(GameObject* go, std::vector<std::pair<GameObject*, bool>>& changes) {
+    Transform* p = go->transform_->parent();
+    bool parentActive = p ? p->gameObject()->activeInHierarchy_ : true;
+    bool now = go->activeSelf_ && parentActive;
+    if (now == go->activeInHierarchy_) return;  // nothing below changes either
+    go->activeInHierarchy_ = now;
+    changes.emplace_back(go, now);
+    for (auto* c : go->transform_->children()) PropagateActive(c->gameObject(), changes);
+}
+
+void GameObject::MoveToScene(Scene* s) {
+    scene_ = s;
+    for (auto* c : transform_->children()) c->gameObject()->MoveToScene(s);
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy();
+}
+
+// ---------------------------------------------------------------------------------------------- free functions
+
+void Destroy(Object* obj) {
+    if (!obj) return;
+    World::Current().MarkDestroy(obj);
+}
+
+void DestroyImmediate(Object* obj) {
+    if (!obj) return;
+    World::Current().DestroyNow(obj);
+}
+
+void DontDestroyOnLoad(GameObject* obj) {
+    if (!obj || obj->IsPrefabAsset()) return;
+    GameObject* root = obj->transform()->root()->gameObject();
+    Scene* ddol = World::Current().scenes().dontDestroyOnLoadScene();
+    if (root->scene_ == ddol) return;
+    if (root->scene_) std::erase(root->scene_->roots_, root);
+    ddol->roots_.push_back(root);
+    root->MoveToScene(ddol);
+}
+
+}  // namespace engine
