@@ -150,7 +150,8 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     auto& s = S();
-    if (s.path.empty() || !s.dirty) return true;
+    if (s.path.empty()) return true;
+    if (!s.dirty && std::filesystem::exists(s.path)) return true;
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : s.values) {
         std::visit([&](auto&& x) { j[k] = x; }, v);

@@ -26,7 +26,7 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Writes the file if anything changed since the last save (or the file was damaged). Returns false (and
+    // Writes the file if anything changed since the last save, or the file is missing or was damaged. Returns false (and
     // logs an error) when the file cannot be written; what is in memory stays.
     static bool Save();
 };
