@@ -1,0 +1,118 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <AL/al.h>
+#include <stb_vorbis.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/storage/Resources.h"
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples)
+    : channels_(channels < 1 ? 1 : channels), frequency_(frequency > 0 ? frequency : 44100), data_(std::move(samples)) {
+    name_ = std::move(name);
+}
+
+AudioClip::~AudioClip() {
+    if (buffer_ && AudioSystem::isOpen()) alDeleteBuffers(1, &buffer_);
+}
+
+unsigned AudioClip::alBuffer() const {
+    if (!buffer_) {
+        AudioSystem::Open();
+        alGenBuffers(1, &buffer_);
+        alBufferData(buffer_, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data_.data(),
+                     static_cast<ALsizei>(data_.size() * sizeof(int16_t)), frequency_);
+    }
+    return buffer_;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromOggBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    int channels = 0, rate = 0;
+    short* out = nullptr;
+    int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &out);
+    if (frames < 0 || !out) throw std::runtime_error("not an Ogg Vorbis stream");
+    if (channels < 1 || channels > 2) {
+        std::free(out);
+        throw std::runtime_error("only mono and stereo sounds are supported");
+    }
+    std::vector<int16_t> data(out, out + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+    std::free(out);
+    return std::make_shared<AudioClip>(name, channels, rate, std::move(data));
+}
+
+namespace {
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromWavBytes(const std::string& name, const std::vector<uint8_t>& b) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        throw std::runtime_error("not a WAV file");
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    const uint8_t* pcm = nullptr;
+    size_t pcmSize = 0;
+    for (size_t pos = 12; pos + 8 <= b.size();) {
+        uint32_t size = U32(b.data() + pos + 4);
+        const uint8_t* body = b.data() + pos + 8;
+        size_t avail = b.size() - pos - 8;
+        if (size > avail) size = static_cast<uint32_t>(avail);
+        if (std::memcmp(b.data() + pos, "fmt ", 4) == 0 && size >= 16) {
+            format = U16(body);
+            channels = U16(body + 2);
+            rate = static_cast<int>(U32(body + 4));
+            bits = U16(body + 14);
+        } else if (std::memcmp(b.data() + pos, "data", 4) == 0) {
+            pcm = body;
+            pcmSize = size;
+        }
+        pos += 8 + size + (size & 1);
+    }
+    if (!pcm || channels < 1 || channels > 2 || rate <= 0) throw std::runtime_error("a WAV file without sound data");
+    std::vector<int16_t> data;
+    if (format == 1 && bits == 16) {
+        data.resize(pcmSize / 2);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<int16_t>(U16(pcm + i * 2));
+    } else if (format == 1 && bits == 8) {
+        data.resize(pcmSize);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<int16_t>((pcm[i] - 128) << 8);
+    } else if (format == 3 && bits == 32) {
+        data.resize(pcmSize / 4);
+        for (size_t i = 0; i < data.size(); ++i) {
+            float f;
+            uint32_t u = U32(pcm + i * 4);
+            std::memcpy(&f, &u, 4);
+            f = f > 1.0f ? 1.0f : (f < -1.0f ? -1.0f : f);
+            data[i] = static_cast<int16_t>(f * 32767.0f);
+        }
+    } else {
+        throw std::runtime_error("unsupported WAV encoding (16-bit, 8-bit or float PCM only)");
+    }
+    data.resize(data.size() - data.size() % static_cast<size_t>(channels));
+    return std::make_shared<AudioClip>(name, channels, rate, std::move(data));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const std::string& name) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    auto dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : path.substr(dot);
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".wav") return FromWavBytes(name, bytes);
+    return FromOggBytes(name, bytes);
+}
+
+void AudioClip::RegisterResourceLoader() {
+    Resources::RegisterLoader<AudioClip>({".ogg", ".wav"}, [](const std::string& path, const std::string& name) {
+        return LoadFile(path, name);
+    });
+}
+
+}  // namespace engine
