@@ -1,0 +1,17 @@
+#pragma once
+// Counts launches in the stored preference "playCount": one more per process, when the project starts.
+#include "Scripts/Services/PlayCountService/PlayCountService/IPlayCount.h"
+
+class PlayCountService : public IPlayCount {
+public:
+    static constexpr const char* kKey = "playCount";
+
+    void Initialize();
+    int GetPlayCount() override { return _playedCount; }
+    bool IsThirdPlay() override { return _playedCount % 3 == 0; }
+    bool IsFirstPlay() override { return _playedCount == 1; }
+    bool IsFourthPlay() override { return _playedCount % 4 == 0; }
+
+private:
+    int _playedCount = 1;
+};
