@@ -60,6 +60,10 @@ std::vector<Entry> Entries(std::type_index t, const std::string& folder) {
                 auto& exts = lit->second.first;
                 if (std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
                 std::string name = de.path().stem().string();
+                // Two files with one name (a.ogg, a.wav): the first path in byte order wins, whatever
+                // order the directory lists them in.
+                auto existing = byName.find(name);
+                if (existing != byName.end() && existing->second.file < de.path().string()) continue;
                 byName[name] = Entry{name, de.path().string(), nullptr};
             }
         }
