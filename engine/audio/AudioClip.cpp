@@ -34,17 +34,28 @@ unsigned AudioClip::alBuffer() const {
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromOggBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &out);
-    if (frames < 0 || !out) throw std::runtime_error("not an Ogg Vorbis stream");
-    if (channels < 1 || channels > 2) {
-        std::free(out);
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    if (!v) throw std::runtime_error("not an Ogg Vorbis stream");
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    if (info.channels < 1 || info.channels > 2) {
+        stb_vorbis_close(v);
         throw std::runtime_error("only mono and stereo sounds are supported");
     }
-    std::vector<int16_t> data(out, out + static_cast<size_t>(frames) * static_cast<size_t>(channels));
-    std::free(out);
-    return std::make_shared<AudioClip>(name, channels, rate, std::move(data));
+    // Decode exactly the stream's recorded length: decoding "until the end" can run a few hundred samples
+    // past it, which would put a click into every loop.
+    unsigned total = stb_vorbis_stream_length_in_samples(v);
+    std::vector<int16_t> data(static_cast<size_t>(total) * static_cast<size_t>(info.channels));
+    size_t got = 0;
+    while (got < total) {
+        int n = stb_vorbis_get_samples_short_interleaved(v, info.channels, data.data() + got * info.channels,
+                                                         static_cast<int>((total - got) * info.channels));
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    stb_vorbis_close(v);
+    data.resize(got * static_cast<size_t>(info.channels));
+    return std::make_shared<AudioClip>(name, info.channels, static_cast<int>(info.sample_rate), std::move(data));
 }
 
 namespace {

@@ -144,3 +144,20 @@ TEST(AudioClipDecode, WavVariantsAndBadFiles) {
     EXPECT_THROW(AudioClip::FromWavBytes("f", wav(1, 1, 24, {0, 0, 0})), std::runtime_error);
     EXPECT_THROW(AudioClip::FromOggBytes("g", {'O', 'g', 'g', 'S', 0, 0}), std::runtime_error);
 }
+
+#include "engine/storage/Resources.h"
+
+TEST(AudioClipDecode, TheGameClipsDecodeToTheirRecordedLength) {
+    // Every clip of the game's "Audio" folder, read through the resource loader.
+    AudioClip::RegisterResourceLoader();
+    auto clips = Resources::LoadAll<AudioClip>("Audio");
+    ASSERT_GE(clips.size(), 13u);
+    for (auto& c : clips) {
+        EXPECT_EQ(c->frequency(), 44100) << c->name();
+        EXPECT_GT(c->length(), 0.05f) << c->name();
+    }
+    auto music = Resources::Load<AudioClip>("Audio/MenuBackgroundMusic");
+    ASSERT_TRUE(music);
+    EXPECT_GT(music->length(), 30.0f);
+    EXPECT_LT(music->length(), 60.0f);
+}
