@@ -90,28 +90,48 @@ World& World::Current() {
 World* World::CurrentOrNull() { return g_current; }
 
 World::HookId World::AddHook(Phase phase, std::function<void()> fn, int order) {
-    auto& v = hooks_[static_cast<int>(phase)];
     HookId id = ++nextHook_;
-    auto pos = std::upper_bound(v.begin(), v.end(), order, [](int o, const Hook& h) { return o < h.order; });
-    v.insert(pos, Hook{id, order, std::move(fn)});
+    int p = static_cast<int>(phase);
+    if (runningPhase_ == p) {
+        // The phase is running: the new hook joins when it has finished (from the next run on).
+        pendingHooks_.push_back({p, Hook{id, order, std::move(fn)}});
+        return id;
+    }
+    InsertHook(p, Hook{id, order, std::move(fn)});
     return id;
+}
+
+void World::InsertHook(int phase, Hook hook) {
+    auto& v = hooks_[phase];
+    auto pos = std::upper_bound(v.begin(), v.end(), hook.order, [](int o, const Hook& h) { return o < h.order; });
+    v.insert(pos, std::move(hook));
 }
 
 void World::RemoveHook(HookId id) {
     for (auto& v : hooks_)
         for (auto& h : v)
             if (h.id == id) h.id = 0;
+    for (auto& [phase, h] : pendingHooks_)
+        if (h.id == id) h.id = 0;
 }
 
 void World::RunPhase(Phase p) {
-    auto& v = hooks_[static_cast<int>(p)];
-    size_t n = v.size();
-    for (size_t i = 0; i < n; ++i) {
+    int index = static_cast<int>(p);
+    auto& v = hooks_[index];
+    runningPhase_ = index;
+    for (size_t i = 0; i < v.size(); ++i) {
         if (v[i].id == 0) continue;
-        auto fn = v[i].fn;  // hooks may be added while this one runs
+        auto fn = v[i].fn;  // a copy: the hook may remove itself while it runs
         Guarded(fn);
     }
+    runningPhase_ = -1;
     std::erase_if(v, [](const Hook& h) { return h.id == 0; });
+    if (!pendingHooks_.empty()) {
+        auto pending = std::move(pendingHooks_);
+        pendingHooks_.clear();
+        for (auto& [phase, h] : pending)
+            if (h.id != 0) InsertHook(phase, std::move(h));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------- life cycle

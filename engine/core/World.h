@@ -134,6 +134,8 @@ public:
 
 private:
     void RunPhase(Phase p);
+    struct Hook;
+    void InsertHook(int phase, Hook hook);
     void RunStarts();
     void WakeBehaviour(Behaviour* b);
     void CallEnable(Behaviour* b);
@@ -156,6 +158,8 @@ private:
         std::function<void()> fn;
     };
     std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
+    std::vector<std::pair<int, Hook>> pendingHooks_;  // added while their phase ran
+    int runningPhase_ = -1;
     HookId nextHook_ = 0;
 
     std::vector<Behaviour*> update_;       // woken behaviours, with holes

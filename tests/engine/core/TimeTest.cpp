@@ -77,3 +77,21 @@ TEST(Random, SeededGeneratorRepeatsAndRespectsRanges) {
         EXPECT_LE(Random::insideUnitCircle().sqrMagnitude(), 1.0f);
     }
 }
+
+TEST(FrameLoop, HooksRunInOrderAndOnesAddedDuringTheirPhaseStartNextTime) {
+    testing_support::TestWorld tw;
+    std::vector<std::string> log;
+    World& w = *tw.world;
+    w.AddHook(Phase::Update, [&] { log.push_back("late"); }, 10);
+    w.AddHook(Phase::Update, [&] {
+        log.push_back("early");
+        if (log.size() == 1) w.AddHook(Phase::Update, [&] { log.push_back("added"); }, -5);
+    }, -10);
+    w.AddHook(Phase::Tween, [&] { log.push_back("tween"); });
+    w.AddHook(Phase::LateUpdate, [&] { log.push_back("lateUpdate"); });
+    tw.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"early", "late", "tween", "lateUpdate"}));
+    log.clear();
+    tw.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"early", "added", "late", "tween", "lateUpdate"}));
+}
