@@ -1,0 +1,48 @@
+#pragma once
+// One switch at a time: start hook, 1 s pause (real time), asynchronous single-mode load with progress
+// every frame, 1 s pause, end hook. A request while a switch runs is dropped.
+#include <memory>
+#include <vector>
+
+#include "Source/ISceneNavigator.h"
+#include "engine/async/CancellationToken.h"
+#include "engine/async/Task.h"
+#include "engine/async/Wait.h"
+#include "engine/core/Scene.h"
+
+namespace Source {
+
+class SceneNavigator : public ISceneNavigator {
+public:
+    static constexpr float DELAY_TIME = 1.0f;
+
+    ~SceneNavigator() override;
+
+    engine::Action<> OnSceneLoadingStart() const override { return _onSceneLoadingStart; }
+    void SetOnSceneLoadingStart(engine::Action<> a) override { _onSceneLoadingStart = std::move(a); }
+    engine::Action<float> SceneLoadingProgress() const override { return _sceneLoadingProgress; }
+    void SetSceneLoadingProgress(engine::Action<float> a) override { _sceneLoadingProgress = std::move(a); }
+    engine::Action<> OnSceneLoadingEnd() const override { return _onSceneLoadingEnd; }
+    void SetOnSceneLoadingEnd(engine::Action<> a) override { _onSceneLoadingEnd = std::move(a); }
+
+    void SwitchScene(const std::string& sceneName) override;
+    void PreloadScene(const std::string& sceneName) override;
+    void StartPreloadedScene() override;
+    void ReloadScene() override;
+    void Dispose();
+
+    bool isSceneLoading() const { return _isSceneLoading; }
+
+private:
+    engine::Task<> SwitchSceneAsync(std::string sceneName, bool isPreload);
+    engine::detail::Wait SetDelay(float delayTime);
+
+    engine::Action<> _onSceneLoadingStart;
+    engine::Action<float> _sceneLoadingProgress;
+    engine::Action<> _onSceneLoadingEnd;
+    std::shared_ptr<engine::AsyncOperation> _loadingSceneProcess;
+    std::vector<std::unique_ptr<engine::CancellationTokenSource>> _disposables;
+    bool _isSceneLoading = false;
+};
+
+}  // namespace Source
