@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "engine/async/AsyncLoop.h"
 
 #include <algorithm>
@@ -126,7 +125,7 @@ void AsyncLoop::Prepare(WaitCondition& c, bool routine) const {
     c.firstTick = now.tick + 1;
     c.firstFrame = 0;
     if (c.kind == WaitKind::Frames) c.firstFrame = now.frame + c.frames;
-    fprintf(stderr, "prepare routine=%d tick=%ld frame=%d kind=%d\n", routine, (long)now.tick, now.frame, (int)c.kind);
+    if (routine && c.timing == PlayerLoopTiming::Update) c.firstFrame = std::max(c.firstFrame, now.frame + 1);
     switch (c.kind) {
         case WaitKind::GameTime: c.start = now.game; break;
         case WaitKind::UnscaledTime: c.start = now.unscaled; break;
@@ -176,6 +175,7 @@ void AsyncLoop::Park(Wait& wait) {
 void AsyncLoop::Tick(PlayerLoopTiming t) {
     const size_t ti = Index(t);
     ++ticks_[ti];
+    if (waiting_[ti].empty() && routines_.empty()) return;
     ++ticking_;
     const Now now = ReadNow(t);
 
@@ -195,8 +195,7 @@ void AsyncLoop::Tick(PlayerLoopTiming t) {
         }
         for (size_t i = n; i < list.size(); ++i) list[keep++] = list[i];
         list.resize(keep);
-        // A parked task is resumed only from here, so every frame in `ready` is still alive. The list is
-        // walked by index: a task resumed here may not add to `ready`, but stay safe if it ever does.
+        // A parked task is resumed only by its loop, so every frame in `ready` is still alive here.
         for (size_t i = 0; i < ready.size(); ++i) ready[i]->handle_.resume();
         ready.clear();
     }
