@@ -31,7 +31,7 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-    // Marked for destruction (by Destroy) or already being destroyed.
+    // Its destruction has begun (Destroy only queues it; this turns true at the end of the frame).
     bool IsDestroying() const { return destroying_; }
 
     // Runs when this component is destroyed (alone or with its object), after OnDestroy. Used for destroy
