@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/ManualWorld.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -20,20 +21,11 @@ struct Spinner : Behaviour {
     void FixedUpdate() override { angle += 0.1f; }
 };
 
-struct Scene1000 {
-    explicit Scene1000(int count) : clock(std::make_shared<ManualClock>()), world(clock) {
-        for (int i = 0; i < count; ++i) {
-            auto* go = GameObject::Create("Spinner");
-            go->AddComponent<Spinner>();
-        }
+struct Scene1000 : bench_support::ManualWorld {
+    explicit Scene1000(int count) {
+        for (int i = 0; i < count; ++i) GameObject::Create("Spinner")->AddComponent<Spinner>();
         Step();  // Start runs here
     }
-    void Step() {
-        clock->Advance(1.0 / 60.0);
-        world.Frame();
-    }
-    std::shared_ptr<ManualClock> clock;
-    World world;
 };
 }  // namespace
 

@@ -4,24 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Clock.h"
+#include "bench/support/ManualWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 
 using namespace engine;
 
-namespace {
-struct Fixture {
-    Fixture() : clock(std::make_shared<ManualClock>()), world(clock) {}
-    void Step() {
-        clock->Advance(1.0 / 60.0);
-        world.Frame();
-    }
-    std::shared_ptr<ManualClock> clock;
-    World world;
-};
-}  // namespace
+using Fixture = bench_support::ManualWorld;
 
 static void BM_FloatTweens1000(benchmark::State& state) {
     Fixture f;

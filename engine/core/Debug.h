@@ -55,6 +55,17 @@ public:
     static void ResetToDefault();  // standard error only, enabled
 };
 
+// Runs fn; an exception escaping it is logged instead of propagating (callbacks of the frame loop use it, so
+// one failing callback does not stop the frame).
+template <class Fn>
+void RunLogged(Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        Debug::LogException(std::current_exception());
+    }
+}
+
 // Attaches a capture sink for the lifetime of the scope; other sinks are silenced unless asked otherwise.
 // The global switch is left as it is (a test of a logger that switches logging off sees nothing after that).
 class ScopedLogCapture {

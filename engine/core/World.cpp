@@ -12,14 +12,6 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 
-template <class Fn>
-void Guarded(Fn&& fn) {
-    try {
-        fn();
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-    }
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------- ObjectPool
@@ -65,8 +57,8 @@ World::World(std::shared_ptr<Clock> clock)
 
 World::~World() {
     // Scenes first (their objects may still talk to services), then services, newest first.
-    for (Scene* s : scenes_->LoadedScenes()) Guarded([&] { DestroySceneObjects(s); });
-    if (scenes_->dontDestroyOnLoadScene()) Guarded([&] { DestroySceneObjects(scenes_->dontDestroyOnLoadScene()); });
+    for (Scene* s : scenes_->LoadedScenes()) RunLogged([&] { DestroySceneObjects(s); });
+    if (scenes_->dontDestroyOnLoadScene()) RunLogged([&] { DestroySceneObjects(scenes_->dontDestroyOnLoadScene()); });
     // Objects created with no scene at all (should not happen) go too.
     pool_->DestroyAll();
     while (!serviceOrder_.empty()) {
@@ -122,7 +114,7 @@ void World::RunPhase(Phase p) {
     for (size_t i = 0; i < v.size(); ++i) {
         if (v[i].id == 0) continue;
         auto fn = v[i].fn;  // a copy: the hook may remove itself while it runs
-        Guarded(fn);
+        RunLogged(fn);
     }
     runningPhase_ = -1;
     std::erase_if(v, [](const Hook& h) { return h.id == 0; });
@@ -150,7 +142,7 @@ void World::WakeBehaviour(Behaviour* b) {
     b->updateIndex_ = static_cast<int>(update_.size());
     update_.push_back(b);
     Ref<Behaviour> alive(b);
-    Guarded([&] { b->Awake(); });
+    RunLogged([&] { b->Awake(); });
     if (alive && b->enabled_ && b->gameObject()->activeInHierarchy() && !b->enabledCalled_) CallEnable(b);
 }
 
@@ -158,12 +150,12 @@ void World::CallEnable(Behaviour* b) {
     b->enabledCalled_ = true;
     if (!b->started_ && std::find(startQueue_.begin(), startQueue_.end(), b) == startQueue_.end())
         startQueue_.push_back(b);
-    Guarded([&] { b->OnEnable(); });
+    RunLogged([&] { b->OnEnable(); });
 }
 
 void World::CallDisable(Behaviour* b) {
     b->enabledCalled_ = false;
-    Guarded([&] { b->OnDisable(); });
+    RunLogged([&] { b->OnDisable(); });
 }
 
 void World::OnActivated(GameObject* go) {
@@ -262,7 +254,7 @@ static void CollectPreOrder(GameObject* go, std::vector<GameObject*>& out) {
 static void RunListeners(std::vector<std::function<void()>>& ls) {
     auto copy = std::move(ls);
     ls.clear();
-    for (auto& fn : copy) Guarded(fn);
+    for (auto& fn : copy) RunLogged(fn);
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -272,7 +264,7 @@ void World::DestroyComponentNow(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         bool life = go->pool_->lifecycle();
         if (life && b->enabledCalled_) CallDisable(b);
-        if (life && b->awoken_) Guarded([&] { b->OnDestroy(); });
+        if (life && b->awoken_) RunLogged([&] { b->OnDestroy(); });
         RemoveFromUpdate(b);
     }
     RunListeners(c->destroyListeners_);
@@ -298,7 +290,7 @@ void World::DestroyGameObjectNow(GameObject* go) {
                     if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledCalled_) CallDisable(b);
         for (auto* g : all)
             for (auto& c : g->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) Guarded([&] { b->OnDestroy(); });
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) RunLogged([&] { b->OnDestroy(); });
     }
     for (auto* g : all) {
         for (auto& c : g->components_) {
@@ -339,7 +331,7 @@ void World::RunStarts() {
         for (auto* b : batch) {
             if (b->started_ || !b->isActiveAndEnabled()) continue;
             b->started_ = true;
-            Guarded([&] { b->Start(); });
+            RunLogged([&] { b->Start(); });
         }
     }
 }
@@ -375,7 +367,7 @@ void World::Frame() {
         size_t n = update_.size();
         for (size_t i = 0; i < n; ++i)
             if (Behaviour* b = update_[i]; b && b->started_ && b->isActiveAndEnabled())
-                Guarded([&] { b->FixedUpdate(); });
+                RunLogged([&] { b->FixedUpdate(); });
         RunPhase(Phase::FixedUpdate);
         RunPhase(Phase::Physics);
         RunPhase(Phase::PostPhysics);
@@ -388,7 +380,7 @@ void World::Frame() {
     {
         size_t n = update_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = update_[i]; b && b->started_ && b->isActiveAndEnabled()) Guarded([&] { b->Update(); });
+            if (Behaviour* b = update_[i]; b && b->started_ && b->isActiveAndEnabled()) RunLogged([&] { b->Update(); });
     }
     RunPhase(Phase::Update);
     RunPhase(Phase::Tween);
@@ -396,7 +388,7 @@ void World::Frame() {
         size_t n = update_.size();
         for (size_t i = 0; i < n; ++i)
             if (Behaviour* b = update_[i]; b && b->started_ && b->isActiveAndEnabled())
-                Guarded([&] { b->LateUpdate(); });
+                RunLogged([&] { b->LateUpdate(); });
     }
     RunPhase(Phase::LateUpdate);
     RunPhase(Phase::Render);

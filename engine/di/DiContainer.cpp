@@ -104,23 +104,12 @@ private:
     int depth_ = 0;
 };
 
-namespace {
-template <class Fn>
-void Guarded(Fn&& fn) {
-    try {
-        fn();
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-    }
-}
-}  // namespace
-
 void DiContainer::RunTicks(int kind) {
     // A tick may end this container (and free it): hold on to its liveness, not to its members.
     std::shared_ptr<bool> alive = alive_;
     auto run = [&](auto& list, auto call) {
         for (size_t i = 0; i < list.size(); ++i) {
-            Guarded([&] { call(list[i]); });
+            RunLogged([&] { call(list[i]); });
             if (!*alive || shutdown_) return;
         }
     };
@@ -377,7 +366,7 @@ void DiContainer::Start() {
     started_ = true;
     std::shared_ptr<bool> alive = alive_;
     for (size_t i = 0; i < initializables_.size(); ++i) {
-        Guarded([&] { initializables_[i]->Initialize(); });
+        RunLogged([&] { initializables_[i]->Initialize(); });
         if (!*alive || shutdown_) return;
     }
     if (tickables_.empty() && fixedTickables_.empty() && lateTickables_.empty()) return;
@@ -395,7 +384,7 @@ void DiContainer::Shutdown() {
         ticker_ = nullptr;
     }
     // Dispose in the reverse order of Initialize: what started first ends last.
-    for (auto it = disposables_.rbegin(); it != disposables_.rend(); ++it) Guarded([&] { (*it)->Dispose(); });
+    for (auto it = disposables_.rbegin(); it != disposables_.rend(); ++it) RunLogged([&] { (*it)->Dispose(); });
     initializables_.clear();
     tickables_.clear();
     fixedTickables_.clear();
@@ -406,7 +395,7 @@ void DiContainer::Shutdown() {
     while (!owned_.empty()) {
         Owned o = owned_.back();
         owned_.pop_back();
-        Guarded([&] { o.destroy(o.ptr); });
+        RunLogged([&] { o.destroy(o.ptr); });
     }
     singles_.clear();
     byContract_.clear();

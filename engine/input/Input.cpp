@@ -7,12 +7,14 @@
 namespace engine {
 
 namespace {
+// A setting of the process, not of one world.
+bool g_multiTouch = true;
+
 struct State : WorldService {
     explicit State(World& world) {
         world.AddHook(Phase::Input, [this] { Apply(); }, -1000);
     }
     void Apply();
-    bool multiTouch = true;
     std::vector<RawPointerEvent> queue;
     std::vector<Touch> touches;
     Vector2 pointer;
@@ -39,7 +41,7 @@ void State::Apply() {
     auto events = std::move(s.queue);
     s.queue.clear();
     for (const RawPointerEvent& e : events) {
-        if (!s.multiTouch) {
+        if (!g_multiTouch) {
             if (e.action == PointerAction::Down) {
                 if (s.primaryFinger != -2) continue;  // a second finger is ignored
                 s.primaryFinger = e.fingerId;
@@ -56,7 +58,7 @@ void State::Apply() {
                     t->position = e.position;
                     t->phase = TouchPhase::Began;
                 }
-                if (s.multiTouch ? s.touches.size() == 1 : true) {
+                if (g_multiTouch ? s.touches.size() == 1 : true) {
                     s.down = true;
                     s.held = true;
                 }
@@ -77,7 +79,7 @@ void State::Apply() {
                     t->phase = e.action == PointerAction::Up ? TouchPhase::Ended : TouchPhase::Canceled;
                 }
                 s.pointer = e.position;
-                if (!s.multiTouch || std::none_of(s.touches.begin(), s.touches.end(), [](const Touch& x) {
+                if (!g_multiTouch || std::none_of(s.touches.begin(), s.touches.end(), [](const Touch& x) {
                         return x.phase != TouchPhase::Ended && x.phase != TouchPhase::Canceled;
                     })) {
                     if (s.held) s.up = true;
@@ -90,8 +92,8 @@ void State::Apply() {
 }
 }  // namespace
 
-bool Input::multiTouchEnabled() { return S().multiTouch; }
-void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
+bool Input::multiTouchEnabled() { return g_multiTouch; }
+void Input::SetMultiTouchEnabled(bool enabled) { g_multiTouch = enabled; }
 Vector2 Input::mousePosition() { return S().pointer; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
