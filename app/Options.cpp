@@ -34,6 +34,23 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (o.dataDir.empty()) throw UsageError("--data-dir needs a folder");
         } else if (a == "--seed") {
             o.seed = Number<uint32_t>(a, value(), 0);
+        } else if (a == "--size") {
+            const std::string& v = value();
+            auto x = v.find('x');
+            if (x == std::string::npos) throw UsageError("--size needs WIDTHxHEIGHT, like 1280x720, not '" + v + "'");
+            o.width = Number<int>(a + " width", v.substr(0, x), 1);
+            o.height = Number<int>(a + " height", v.substr(x + 1), 1);
+            if (o.width > 8192 || o.height > 8192) throw UsageError("--size is at most 8192x8192, not '" + v + "'");
+        } else if (a == "--screenshot") {
+            o.screenshot = value();
+            if (o.screenshot.empty()) throw UsageError("--screenshot needs a file name");
+        } else if (a == "--screenshot-every") {
+            o.screenshotEvery = Number<int>(a, value(), 1);
+            o.screenshotDir = value();
+            if (o.screenshotDir.empty()) throw UsageError("--screenshot-every needs a folder");
+        } else if (a == "--demo") {
+            o.demo = value();
+            if (o.demo.empty()) throw UsageError("--demo needs a name");
         } else {
             throw UsageError("unknown argument '" + a + "'");
         }
@@ -48,6 +65,11 @@ const char* UsageText() {
            "  --data-dir DIR    keep preferences and caches in DIR (default: the user's data folder,\n"
            "                    or $DOODLEDRIVE_DATA_DIR)\n"
            "  --seed N          seed the game's random numbers\n"
+           "  --size WxH        window or offscreen size in pixels (default: 1280x720)\n"
+           "  --screenshot PATH write the last frame as a PNG file at exit\n"
+           "  --screenshot-every N DIR\n"
+           "                    write every Nth frame as DIR/frame_000N.png\n"
+           "  --demo NAME       run a demo scene instead of the game (demos: render, ui)\n"
            "  --help            show this text\n";
 }
 

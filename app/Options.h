@@ -13,6 +13,11 @@ struct Options {
     int frames = -1;  // -1: until the game quits (headless: kDefaultHeadlessFrames)
     std::string dataDir;
     std::optional<uint32_t> seed;
+    int width = 1280, height = 720;  // --size WxH: the window or the offscreen surface
+    std::string screenshot;           // --screenshot PATH: the last frame as PNG at exit
+    int screenshotEvery = 0;          // --screenshot-every N DIR: every Nth frame as DIR/frame_000N.png
+    std::string screenshotDir;
+    std::string demo;  // --demo NAME: a demo scene instead of the game's scenes
 };
 
 inline constexpr int kDefaultHeadlessFrames = 600;

@@ -12,10 +12,25 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/host/Host.h"
+#include "engine/render/RenderDemo.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/UIDemo.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 
 namespace {
+
+// Scenes that show one part of the engine on its own (--demo NAME).
+struct Demo {
+    const char* name;
+    engine::SceneBuilder build;
+};
+const Demo* FindDemo(const std::string& name) {
+    static const Demo demos[] = {{"render", engine::BuildRenderDemoScene}, {"ui", engine::BuildUIDemoScene}};
+    for (const Demo& d : demos)
+        if (name == d.name) return &d;
+    return nullptr;
+}
 
 int Run(const app::Options& opt) {
     std::string dataDir = engine::DataFolder::Resolve(opt.dataDir);
@@ -26,20 +41,29 @@ int Run(const app::Options& opt) {
     std::unique_ptr<engine::Host> host;
     if (!opt.headless) {
         try {
-            host = std::make_unique<engine::WindowHost>("Doodle Drive", 1280, 720);
+            host = std::make_unique<engine::WindowHost>("Doodle Drive", opt.width, opt.height);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "doodledrive: %s; running headless\n", e.what());
         }
     }
-    if (!host) host = std::make_unique<engine::HeadlessHost>();
+    if (!host) host = std::make_unique<engine::HeadlessHost>(1.0 / 60.0, opt.width, opt.height);
     int frames = opt.frames;
     if (frames < 0 && host->headless()) frames = app::kDefaultHeadlessFrames;
 
     {
         engine::World world(host->clock());
-        content::ConfigureProject(world);
+        if (const Demo* demo = opt.demo.empty() ? nullptr : FindDemo(opt.demo))
+            world.scenes().SetSceneList({{demo->name, demo->build}});
+        else
+            content::ConfigureProject(world);
+        auto& recorder = world.Service<engine::FrameRecorder>();
+        recorder.KeepLastFrame(!opt.screenshot.empty());
+        recorder.SaveEvery(opt.screenshotEvery, opt.screenshotDir);
         world.scenes().LoadSceneImmediate(0);
         engine::RunFrames(*host, world, frames);
+        if (!opt.screenshot.empty() && !recorder.WriteLastFrame(opt.screenshot))
+            throw std::runtime_error("could not save the screenshot: " + recorder.lastError());
+        if (!recorder.lastError().empty()) throw std::runtime_error("could not save a screenshot: " + recorder.lastError());
     }
     if (!engine::Prefs::Save()) throw std::runtime_error("could not save the preferences in " + dataDir);
     return engine::Application::exitCode();
@@ -58,6 +82,10 @@ int main(int argc, char** argv) {
     if (opt.help) {
         std::fputs(app::UsageText(), stdout);
         return 0;
+    }
+    if (!opt.demo.empty() && !FindDemo(opt.demo)) {
+        std::fprintf(stderr, "doodledrive: unknown demo '%s'\n%s", opt.demo.c_str(), app::UsageText());
+        return 2;
     }
     try {
         return Run(opt);

@@ -4,59 +4,106 @@
 #include <stdexcept>
 #include <thread>
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/render/GraphicsDevice.h"
 
 namespace engine {
 
-HeadlessHost::HeadlessHost(double frameSeconds)
-    : clock_(std::make_shared<ManualClock>()), frameSeconds_(frameSeconds > 0 ? frameSeconds : 1.0 / 60.0) {}
+namespace {
+// The game's sky, shown until something draws.
+constexpr Color kSky{0.74f, 0.88f, 1.0f, 1.0f};
 
-struct WindowHost::Impl {
+// The video subsystem and the GL driver stay loaded from the first host to the end of the process: the GL
+// driver (Mesa) keeps global state that unloading it would throw away (and report as leaked), and loading
+// it again for every host costs time. Only the first call's driver choice counts.
+void InitVideoOnce(bool offscreen) {
+    static bool done = false;
+    if (done) return;
+    // Headless means offscreen, whatever SDL_VIDEODRIVER says (its "dummy" driver has no GL at all).
+    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string(offscreen ? "Cannot start offscreen video: " : "No display: ") + SDL_GetError());
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        std::string err = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("Cannot load OpenGL ES: " + err);
+    }
+    done = true;
+}
+}  // namespace
+
+// A window (hidden when offscreen) with a current GL ES 3.0 context attached to the renderer.
+struct GlSurface {
     SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
-    double lastFrameEnd = 0;
+    SDL_GLContext context = nullptr;
+
+    GlSurface(const std::string& title, int width, int height, bool offscreen) {
+        InitVideoOnce(offscreen);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!window) throw std::runtime_error(std::string("Cannot open the window: ") + SDL_GetError());
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            std::string err = SDL_GetError();
+            SDL_DestroyWindow(window);
+            throw std::runtime_error("Cannot create an OpenGL ES 3.0 context: " + err);
+        }
+        SDL_GL_MakeCurrent(window, context);
+        int w = width, h = height;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        Screen::SetSize(w, h);
+        GraphicsDevice::Attach();
+    }
+    ~GlSurface() {
+        GraphicsDevice::Detach();
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+    }
+    GlSurface(const GlSurface&) = delete;
+    GlSurface& operator=(const GlSurface&) = delete;
 };
 
+HeadlessHost::HeadlessHost(double frameSeconds, int width, int height, bool graphics)
+    : clock_(std::make_shared<ManualClock>()), frameSeconds_(frameSeconds > 0 ? frameSeconds : 1.0 / 60.0) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("The headless surface needs a size above 0");
+    Screen::SetSize(width, height);
+    if (graphics) gl_ = std::make_unique<GlSurface>("Doodle Drive", width, height, true);
+}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::BeginFrame() {
+    clock_->Advance(frameSeconds_);
+    if (gl_) GraphicsDevice::ClearScreen(kSky);
+}
+
+void HeadlessHost::EndFrame() {
+    // Nothing is shown; finishing keeps a frame's drawing from piling up behind the next one.
+    if (gl_) GraphicsDevice::Finish();
+}
+
 WindowHost::WindowHost(const std::string& title, int width, int height)
-    : clock_(std::make_shared<SystemClock>()), impl_(std::make_unique<Impl>()) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("No display: ") + SDL_GetError());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!impl_->window) {
-        std::string err = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw std::runtime_error("Cannot open the window: " + err);
-    }
-    impl_->gl = SDL_GL_CreateContext(impl_->window);
-    if (!impl_->gl) {
-        std::string err = SDL_GetError();
-        SDL_DestroyWindow(impl_->window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw std::runtime_error("Cannot create an OpenGL ES 3.0 context: " + err);
-    }
+    : clock_(std::make_shared<SystemClock>()), gl_(std::make_unique<GlSurface>(title, width, height, false)) {
     SDL_GL_SetSwapInterval(1);
-    int w = width, h = height;
-    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
-    Screen::SetSize(w, h);
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(impl_->window), &mode) == 0 && mode.refresh_rate > 0)
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(gl_->window), &mode) == 0 && mode.refresh_rate > 0)
         Screen::SetRefreshRate(mode.refresh_rate);
 }
 
-WindowHost::~WindowHost() {
-    if (impl_->gl) SDL_GL_DeleteContext(impl_->gl);
-    if (impl_->window) SDL_DestroyWindow(impl_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
+WindowHost::~WindowHost() = default;
 
 bool WindowHost::PumpEvents() {
     SDL_Event e;
@@ -65,29 +112,24 @@ bool WindowHost::PumpEvents() {
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = 0, h = 0;
-            SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+            SDL_GL_GetDrawableSize(gl_->window, &w, &h);
             Screen::SetSize(w, h);
         }
     }
     return open;
 }
 
-void WindowHost::BeginFrame() {
-    // Until something draws, the window shows the game's sky colour rather than old memory.
-    glViewport(0, 0, Screen::width(), Screen::height());
-    glClearColor(0.74f, 0.88f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
+void WindowHost::BeginFrame() { GraphicsDevice::ClearScreen(kSky); }
 
 void WindowHost::EndFrame() {
-    SDL_GL_SwapWindow(impl_->window);
+    SDL_GL_SwapWindow(gl_->window);
     int fps = Application::targetFrameRate();
     if (fps > 0) {
         double budget = 1.0 / fps;
         double now = clock_->Now();
-        double wait = impl_->lastFrameEnd + budget - now;
+        double wait = lastFrameEnd_ + budget - now;
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        impl_->lastFrameEnd = clock_->Now();
+        lastFrameEnd_ = clock_->Now();
     }
 }
 

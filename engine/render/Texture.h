@@ -1,0 +1,156 @@
+#pragma once
+// Pictures the renderer samples: Texture2D (a CPU copy that Apply uploads) and RenderTexture (a GPU target
+// that cameras draw into). Rows are stored bottom row first, as GL and texture coordinates have them:
+// GetPixel(0, 0) is the bottom-left pixel. PNG files are top row first; loading and encoding flip.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+enum class TextureFormat { RGBA32, RGB24 };
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+class Texture : public Object {
+public:
+    ~Texture() override;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Vector2 texelSize() const { return {width_ ? 1.0f / width_ : 0.0f, height_ ? 1.0f / height_ : 0.0f}; }
+
+    FilterMode filterMode() const { return filter_; }
+    void SetFilterMode(FilterMode f);
+    TextureWrapMode wrapMode() const { return wrapU_; }
+    void SetWrapMode(TextureWrapMode w);
+    TextureWrapMode wrapModeU() const { return wrapU_; }
+    TextureWrapMode wrapModeV() const { return wrapV_; }
+    void SetWrapModeU(TextureWrapMode w);
+    void SetWrapModeV(TextureWrapMode w);
+
+    // The GL texture name in the current context, made or refreshed on demand; 0 without a context.
+    virtual uint32_t NativeTextureID() = 0;
+    // Bumped when the pixels change on the GPU side (uploads, renders into a render texture).
+    uint64_t contentVersion() const { return contentVersion_; }
+
+protected:
+    Texture() = default;
+    void ApplySamplerState();  // for the bound texture
+    bool samplerDirty_ = true;
+    bool hasMips_ = false;
+    int width_ = 0, height_ = 0;
+    FilterMode filter_ = FilterMode::Bilinear;
+    TextureWrapMode wrapU_ = TextureWrapMode::Clamp, wrapV_ = TextureWrapMode::Clamp;
+    uint32_t glTexture_ = 0, glGeneration_ = 0;
+    uint64_t contentVersion_ = 1;
+    void DeleteGpuTexture();
+    bool GpuTextureLive() const;
+};
+
+class Texture2D final : public Texture {
+public:
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
+
+    // A texture decoded from PNG (or JPEG) bytes; null when they are not a picture.
+    static std::shared_ptr<Texture2D> FromImage(std::span<const uint8_t> bytes);
+    // A texture read from an image file; null (and an error in the log) when it cannot be read.
+    static std::shared_ptr<Texture2D> LoadFromFile(const std::string& path);
+
+    TextureFormat format() const { return format_; }
+    int channels() const { return format_ == TextureFormat::RGBA32 ? 4 : 3; }
+    bool mipChain() const { return mipChain_; }
+
+    // Replaces size, format and pixels with a decoded image (RGB24 for pictures without alpha, else RGBA32).
+    // Returns false and leaves the texture as it was when the bytes are not a picture. Uploads at once.
+    bool LoadImage(std::span<const uint8_t> bytes);
+    // The pixels as a PNG file.
+    std::vector<uint8_t> EncodeToPNG() const;
+    // Changes the size and format; the pixels become transparent black.
+    void Reinitialize(int width, int height, TextureFormat format);
+    void Reinitialize(int width, int height) { Reinitialize(width, height, format_); }
+
+    // Outside the texture, coordinates wrap or clamp as the wrap mode says.
+    Color GetPixel(int x, int y) const;
+    Color32 GetPixel32(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    void SetPixel32(int x, int y, Color32 c);
+    // Bilinear sample at texture coordinates (0..1 across the texture).
+    Color GetPixelBilinear(float u, float v) const;
+    std::vector<Color32> GetPixels32() const;
+    void GetPixels32(std::vector<Color32>& out) const;  // reuses the vector's storage
+    void SetPixels32(std::span<const Color32> pixels);
+    std::vector<Color> GetPixels() const;
+    void SetPixels(std::span<const Color> pixels);
+    // The raw bytes, bottom row first, channels() bytes a pixel.
+    std::span<uint8_t> GetRawTextureData() { return data_; }
+    std::span<const uint8_t> GetRawTextureData() const { return data_; }
+    void LoadRawTextureData(std::span<const uint8_t> bytes);
+    // Fills every pixel with one colour.
+    void Fill(Color32 c);
+
+    // Uploads the CPU copy (now, or at the first draw when there is no context yet).
+    void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    // Copies the rectangle source (pixels, origin bottom-left) of the active render target (the screen when
+    // none is active) into this texture's CPU copy at (destX, destY). Call Apply to upload it.
+    void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps = true);
+    bool isReadable() const { return readable_; }
+
+    uint32_t NativeTextureID() override;
+
+private:
+    size_t Index(int x, int y) const;
+    void Upload();
+    TextureFormat format_;
+    bool mipChain_;
+    bool readable_ = true;
+    bool cpuDirty_ = true;
+    int gpuWidth_ = 0, gpuHeight_ = 0;
+    TextureFormat gpuFormat_ = TextureFormat::RGBA32;
+    std::vector<uint8_t> data_;
+};
+
+enum class RenderTextureFormat { ARGB32, Default = ARGB32 };
+
+class RenderTexture final : public Texture {
+public:
+    // Sizes are rounded up to whole pixels; depth is the depth buffer's bits: 0 (none), 16, or 24 (24-bit
+    // depth with an 8-bit stencil, needed for sprite masks inside the texture).
+    RenderTexture(float width, float height, int depth = 0, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    ~RenderTexture() override;
+
+    int depth() const { return depth_; }
+    bool hasStencil() const { return depth_ >= 24; }
+    RenderTextureFormat format() const { return format_; }
+
+    // Makes the GPU objects (also done on first use). A new texture is transparent black.
+    bool Create();
+    bool IsCreated() const;
+    // Frees the GPU objects; the content is lost, the next use makes them again.
+    void Release();
+
+    // The render target that ReadPixels reads and Graphics draws go to; null is the screen.
+    static RenderTexture* active();
+    static void SetActive(RenderTexture* rt);
+
+    // Render textures to borrow for a moment (Blit chains); a released one is given out again.
+    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depth = 0);
+    static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt);
+
+    uint32_t NativeTextureID() override;
+    // Binds for drawing (creating it if needed); returns the frame buffer name, 0 without a context.
+    uint32_t Framebuffer();
+    // Marks the content changed (after drawing into it).
+    void MarkRendered() { ++contentVersion_; }
+
+private:
+    int depth_;
+    RenderTextureFormat format_;
+    uint32_t glFramebuffer_ = 0, glDepth_ = 0;
+};
+
+}  // namespace engine
