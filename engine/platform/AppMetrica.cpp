@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -72,6 +73,11 @@ void AppMetrica::SetLogFile(const std::string& path) {
         if (!probe) throw std::runtime_error("cannot write the analytics log " + path);
     }
     logPath_ = path;
+}
+
+void AppMetricaObject::Awake() {
+    DontDestroyOnLoad(gameObject());
+    AppMetrica::Instance().Activate();
 }
 
 }  // namespace engine

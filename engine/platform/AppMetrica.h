@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
+
 namespace engine {
 
 class EventParams {
@@ -43,9 +45,20 @@ public:
     // be opened. An empty path stops writing.
     void SetLogFile(const std::string& path);
 
+    // The SDK's object in the game has started it (reports work either way: nothing leaves the device).
+    void Activate() { activated_ = true; }
+    bool activated() const { return activated_; }
+
 private:
+    bool activated_ = false;
     std::vector<Event> events_;
     std::string logPath_;
+};
+
+// The SDK's prepared object: keeps itself across scene loads and starts the SDK.
+class AppMetricaObject : public Behaviour {
+public:
+    void Awake() override;
 };
 
 }  // namespace engine

@@ -9,11 +9,15 @@
 #include "engine/async/Task.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Scene.h"
+#include "engine/di/Deps.h"
+#include "engine/di/Hooks.h"
 
 namespace Source {
 
-class SceneNavigator : public ISceneNavigator {
+class SceneNavigator : public ISceneNavigator, public engine::di::IDisposable {
 public:
+    using Interfaces = engine::Interfaces<ISceneNavigator>;
+
     static constexpr float DELAY_TIME = 1.0f;
 
     ~SceneNavigator() override;
@@ -29,7 +33,7 @@ public:
     void PreloadScene(const std::string& sceneName) override;
     void StartPreloadedScene() override;
     void ReloadScene() override;
-    void Dispose();
+    void Dispose() override;
 
     bool isSceneLoading() const { return _isSceneLoading; }
 

@@ -3,9 +3,13 @@
 
 #include "Scripts/Services/AnalyticsService/IAnalyticsImpl.h"
 #include "Scripts/Services/AnalyticsService/IAnalyticsService.h"
+#include "engine/di/Deps.h"
 
 class AnalyticsService : public IAnalyticsService {
 public:
+    using Deps = engine::Deps<std::vector<IAnalyticsImpl*>>;
+    using Interfaces = engine::Interfaces<IAnalyticsService>;
+
     // Every sink bound in the project context, in binding order.
     explicit AnalyticsService(std::vector<IAnalyticsImpl*> analyticsImpls);
 

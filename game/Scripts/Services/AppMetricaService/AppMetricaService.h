@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "Scripts/Services/AnalyticsService/IAnalyticsImpl.h"
+#include "engine/di/Deps.h"
 #include "engine/platform/AppMetrica.h"
 
 class AppMetricaService : public IAnalyticsImpl {
 public:
+    using Interfaces = engine::Interfaces<IAnalyticsImpl>;
+
     void SendReport(const std::vector<std::string>& messages) override;
     // Public for tests; the game calls it only through SendReport.
     static engine::EventParams GetEvent(const std::vector<std::string>& parameters);

@@ -12,18 +12,22 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/di/Deps.h"
+#include "engine/di/Hooks.h"
 #include "engine/rx/Disposable.h"
 
-class SoundService : public ISoundService {
+class SoundService : public ISoundService, public engine::di::IInitializable, public engine::di::IDisposable {
 public:
+    using Interfaces = engine::Interfaces<ISoundService>;
+
     static constexpr const char* kAudioFolder = "Audio";
     static constexpr int kInitialPoolSize = 4;
 
     SoundService();
     ~SoundService() override;
 
-    void Initialize();
-    void Dispose();
+    void Initialize() override;
+    void Dispose() override;
 
     bool IsBackgroundMuted() const override { return _isBackgroundMuted; }
     const std::string& LastBackgroundMusic() const override { return _lastBackgroundMusic; }

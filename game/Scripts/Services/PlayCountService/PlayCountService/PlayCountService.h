@@ -1,12 +1,15 @@
 #pragma once
 // Counts launches in the stored preference "playCount": one more per process, when the project starts.
 #include "Scripts/Services/PlayCountService/PlayCountService/IPlayCount.h"
+#include "engine/di/Deps.h"
+#include "engine/di/Hooks.h"
 
-class PlayCountService : public IPlayCount {
+class PlayCountService : public IPlayCount, public engine::di::IInitializable {
 public:
+    using Interfaces = engine::Interfaces<IPlayCount>;
     static constexpr const char* kKey = "playCount";
 
-    void Initialize();
+    void Initialize() override;
     int GetPlayCount() override { return _playedCount; }
     bool IsThirdPlay() override { return _playedCount % 3 == 0; }
     bool IsFirstPlay() override { return _playedCount == 1; }

@@ -1,0 +1,77 @@
+#include "content/Cars.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Scripts/Infrastructure/CarObject.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/Resources.h"
+
+namespace fs = std::filesystem;
+
+namespace content {
+
+namespace {
+fs::path CarsFolder() {
+    if (const char* env = std::getenv("DOODLEDRIVE_ASSET_DIR"); env && *env) return fs::path(env) / "cars";
+    return fs::path(DD_ASSET_DIR) / "cars";
+}
+
+std::shared_ptr<CarObject> MakeCar(const fs::path& dir, const nlohmann::json& j) {
+    auto car = std::make_shared<CarObject>();
+    car->carId = j.at("id").get<int>();
+    car->carName = j.at("name").get<std::string>();
+    car->carAnalyticName = j.at("analyticName").get<std::string>();
+
+    auto page = std::make_shared<Configs::Page::ColoringPageConfig>();
+    page->uniqueName = car->carAnalyticName;
+    page->outlineTexture = engine::Texture2D::LoadFromFile((dir / "outline.png").string());
+    page->regionTexture = engine::Texture2D::LoadFromFile((dir / "regions.png").string());
+    page->paintSprite = engine::Sprite::Create(engine::Texture2D::LoadFromFile((dir / "paint.png").string()));
+    page->backgroundSprite = engine::Sprite::Create(engine::Texture2D::LoadFromFile((dir / "background.png").string()));
+    page->declaredSize = {j.at("pageWidth").get<float>(), j.at("pageHeight").get<float>()};
+    car->carPageConfig = page;
+
+    // The drivable car and its garage card: their pictures until the driving and garage screens give them
+    // their full make-up.
+    auto body = engine::Sprite::Create(engine::Texture2D::LoadFromFile((dir / "body.png").string()));
+    car->carPrefab = engine::MakePrefab(car->carName, [body](engine::GameObject& root) {
+        root.AddChild("Body")->AddComponent<engine::SpriteRenderer>()->SetSprite(body);
+    });
+    auto card = engine::Sprite::Create(engine::Texture2D::LoadFromFile((dir / "card.png").string()));
+    car->carUiPrefab = engine::MakePrefab(car->carName + "Card", [card](engine::GameObject& root) {
+        root.AddComponent<engine::SpriteRenderer>()->SetSprite(card);
+    });
+    return car;
+}
+}  // namespace
+
+void RegisterCars() {
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator(CarsFolder(), ec)) {
+        fs::path json = entry.path() / "car.json";
+        if (!fs::exists(json)) continue;
+        nlohmann::json j;
+        try {
+            std::ifstream in(json);
+            j = nlohmann::json::parse(in);
+        } catch (const std::exception& e) {
+            engine::Debug::LogError("[Cars] " + json.string() + ": " + e.what());
+            continue;
+        }
+        std::ostringstream name;
+        name << "car" << std::setw(2) << std::setfill('0') << j.value("id", 0) << "_" << entry.path().filename().string();
+        fs::path dir = entry.path();
+        engine::Resources::Register<CarObject>("Cars", name.str(), [dir, j] { return MakeCar(dir, j); });
+    }
+}
+
+}  // namespace content
