@@ -51,6 +51,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--demo") {
             o.demo = value();
             if (o.demo.empty()) throw UsageError("--demo needs a name");
+        } else if (a == "--script") {
+            o.script = value();
+            if (o.script.empty()) throw UsageError("--script needs a file");
+        } else if (a == "--analytics-log") {
+            o.analyticsLog = value();
+            if (o.analyticsLog.empty()) throw UsageError("--analytics-log needs a file name");
         } else {
             throw UsageError("unknown argument '" + a + "'");
         }
@@ -70,6 +76,9 @@ const char* UsageText() {
            "  --screenshot-every N DIR\n"
            "                    write every Nth frame as DIR/frame_000N.png\n"
            "  --demo NAME       run a demo scene instead of the game (demos: render, ui)\n"
+           "  --script FILE     play scripted pointer input from FILE (see README.md)\n"
+           "  --analytics-log PATH\n"
+           "                    append every analytics event to PATH as a JSON line\n"
            "  --help            show this text\n";
 }
 

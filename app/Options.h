@@ -18,6 +18,8 @@ struct Options {
     int screenshotEvery = 0;          // --screenshot-every N DIR: every Nth frame as DIR/frame_000N.png
     std::string screenshotDir;
     std::string demo;  // --demo NAME: a demo scene instead of the game's scenes
+    std::string script;        // --script FILE: scripted pointer input
+    std::string analyticsLog;  // --analytics-log PATH: every analytics event as a JSON line
 };
 
 inline constexpr int kDefaultHeadlessFrames = 600;

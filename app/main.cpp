@@ -11,7 +11,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/host/Host.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/AppMetrica.h"
 #include "engine/render/RenderDemo.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/UIDemo.h"
@@ -37,6 +41,9 @@ int Run(const app::Options& opt) {
     engine::Application::SetPersistentDataPath(dataDir);
     engine::Prefs::Open(dataDir);
     if (opt.seed) engine::Random::InitState(*opt.seed);
+    if (!opt.analyticsLog.empty()) engine::AppMetrica::Instance().SetLogFile(opt.analyticsLog);
+    std::vector<engine::InputScript::Step> script;
+    if (!opt.script.empty()) script = engine::InputScript::Load(opt.script);
 
     std::unique_ptr<engine::Host> host;
     if (!opt.headless) {
@@ -56,6 +63,11 @@ int Run(const app::Options& opt) {
             world.scenes().SetSceneList({{demo->name, demo->build}});
         else
             content::ConfigureProject(world);
+        engine::EventSystem::current();  // pointer events reach the scene from the first frame
+        if (!script.empty()) engine::InputScript::Run(world, std::move(script));
+        // Sound: SDL's output in a window (its dummy driver without a sound card); by hand, in step with the
+        // clock, when headless.
+        if (host->headless() || !engine::AudioSystem::StartDeviceOutput()) engine::AudioSystem::DriveFromWorld(world);
         auto& recorder = world.Service<engine::FrameRecorder>();
         recorder.KeepLastFrame(!opt.screenshot.empty());
         recorder.SaveEvery(opt.screenshotEvery, opt.screenshotDir);
@@ -65,6 +77,7 @@ int Run(const app::Options& opt) {
             throw std::runtime_error("could not save the screenshot: " + recorder.lastError());
         if (!recorder.lastError().empty()) throw std::runtime_error("could not save a screenshot: " + recorder.lastError());
     }
+    engine::AudioSystem::Close();
     if (!engine::Prefs::Save()) throw std::runtime_error("could not save the preferences in " + dataDir);
     return engine::Application::exitCode();
 }

@@ -1,5 +1,6 @@
 #include "engine/host/Host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace engine {
@@ -105,11 +107,47 @@ WindowHost::WindowHost(const std::string& title, int width, int height)
 
 WindowHost::~WindowHost() = default;
 
+void WindowHost::FeedPointer(const SDL_Event& e) {
+    // SDL reports window coordinates from the top left; input wants drawable pixels from the bottom left.
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(gl_->window, &ww, &wh);
+    SDL_GL_GetDrawableSize(gl_->window, &dw, &dh);
+    auto fromWindow = [&](float x, float y) {
+        return Vector2{x * dw / std::max(ww, 1), static_cast<float>(dh) - y * dh / std::max(wh, 1)};
+    };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            Input::FeedMouse(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                             fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            return;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            Input::FeedMouse(PointerAction::Move, fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch positions are fractions of the window.
+            Vector2 p{e.tfinger.x * dw, static_cast<float>(dh) - e.tfinger.y * dh};
+            PointerAction a = e.type == SDL_FINGERDOWN ? PointerAction::Down
+                              : e.type == SDL_FINGERUP ? PointerAction::Up
+                                                       : PointerAction::Move;
+            Input::FeedTouch(a, static_cast<int>(e.tfinger.fingerId), p);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
 bool WindowHost::PumpEvents() {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
+        FeedPointer(e);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(gl_->window, &w, &h);

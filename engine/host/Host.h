@@ -7,6 +7,8 @@
 
 #include "engine/core/Clock.h"
 
+union SDL_Event;
+
 namespace engine {
 
 class World;
@@ -54,6 +56,11 @@ public:
     std::shared_ptr<Clock> clock() override { return clock_; }
     bool PumpEvents() override;
     void BeginFrame() override;
+
+private:
+    void FeedPointer(const SDL_Event& e);
+
+public:
     void EndFrame() override;
     bool headless() const override { return false; }
 

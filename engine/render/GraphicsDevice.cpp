@@ -212,7 +212,16 @@ void BindTexture(int unit, GLuint t) {
     g_state.textures[unit] = t;
     glBindTexture(GL_TEXTURE_2D, t);
 }
-void BindTextureForUpload(GLuint t) { BindTexture(kMaxTextureUnits - 1, t); }
+void BindTextureForUpload(GLuint t) {
+    // Texture calls that follow (uploads, sampler state) act on the active unit: it must be the upload unit
+    // even when the texture is already bound there.
+    const int unit = kMaxTextureUnits - 1;
+    if (g_state.activeUnit != unit) {
+        g_state.activeUnit = unit;
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    }
+    BindTexture(unit, t);
+}
 
 void SetBlend(const BlendState& b) {
     if (g_state.blend == b) return;

@@ -13,7 +13,6 @@
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 
@@ -204,9 +203,6 @@ public:
         EnsureAtlas();
         if (!dirty_) return;
         dirty_ = false;
-        // The renderer's state cache may believe the atlas is bound on its upload unit while another unit
-        // is active, and the upload would then land in the wrong texture: put the cache back in step first.
-        GraphicsDevice::InvalidateState();
         atlas_->Apply(false);
     }
 

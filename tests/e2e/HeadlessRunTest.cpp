@@ -42,3 +42,29 @@ TEST(HeadlessRun, UnusableDataFolderIsAFatalErrorWithAMessage) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("doodledrive: fatal:"), std::string::npos) << r.output;
 }
+
+TEST(HeadlessRun, TwoRunsCountTwoLaunches) {
+    testing_support::TempDir dir;
+    for (int run = 0; run < 2; ++run) {
+        auto r = RunGame({"--headless", "--frames", "200", "--data-dir", dir.str()});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    auto j = nlohmann::json::parse(e2e::ReadText(dir.str() + "/prefs.json"));
+    EXPECT_EQ(j["playCount"], 2);
+}
+
+TEST(HeadlessRun, ScriptAndAnalyticsLogArguments) {
+    testing_support::TempDir dir;
+    std::string script = dir.str() + "/taps.txt";
+    { std::ofstream(script) << "# a tap in the middle\n0.5 tap 640 360\n"; }
+    std::string log = dir.str() + "/events.jsonl";
+    auto ok = RunGame({"--headless", "--frames", "60", "--data-dir", dir.str(), "--script", script, "--analytics-log", log});
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    { std::ofstream(script) << "0.5 wave 1 2\n"; }
+    auto bad = RunGame({"--headless", "--frames", "5", "--data-dir", dir.str(), "--script", script});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.output.find("input script line 1"), std::string::npos) << bad.output;
+    auto badLog = RunGame({"--headless", "--frames", "5", "--data-dir", dir.str(), "--analytics-log", dir.str() + "/no/dir/x"});
+    EXPECT_EQ(badLog.exitCode, 1);
+    EXPECT_NE(badLog.output.find("analytics log"), std::string::npos) << badLog.output;
+}
