@@ -1,5 +1,6 @@
 // The renderer's cost under llvmpipe at 1280x720: a scene of 200 sprites (64x64 pixels, one texture, in
-// sorted order) against a minimal GL program that draws the same quads with one texture in one draw call;
+// sorted order) and 50 interface images on an overlay canvas against a minimal GL program that draws the
+// same 250 quads with one texture in one draw call;
 // the CPU time spent culling, sorting and batching; heap allocations per frame once the scene is steady.
 //
 //   build/bench/bench_RenderBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -24,12 +25,15 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720, kSprites = 200, kQuadPixels = 64;
+constexpr int kWidth = 1280, kHeight = 720, kSprites = 200, kImages = 50, kQuadPixels = 64;
 
 HeadlessHost& Context() {
     static HeadlessHost host(1.0 / 60.0, kWidth, kHeight);
@@ -52,7 +56,7 @@ std::shared_ptr<Texture2D> Picture() {
 std::vector<std::pair<float, float>> Placement() {
     Random::InitState(5);
     std::vector<std::pair<float, float>> p;
-    for (int i = 0; i < kSprites; ++i)
+    for (int i = 0; i < kSprites + kImages; ++i)
         p.emplace_back(Random::Range(0.0f, static_cast<float>(kWidth - kQuadPixels)),
                        Random::Range(0.0f, static_cast<float>(kHeight - kQuadPixels)));
     return p;
@@ -79,6 +83,19 @@ struct EngineScene {
             sr->SetSprite(sprite);
             sr->SetSortingOrder(i % 7);  // real sorting work, one texture: one batch
             if (moving) go->AddComponent<SpinSprite>();
+        }
+        // The interface: an overlay canvas in screen pixels with the rest of the placements as images.
+        auto* canvasGo = GameObject::Create("Canvas");
+        canvasGo->AddComponent<RectTransform>();
+        canvasGo->AddComponent<Canvas>();
+        for (int i = kSprites; i < kSprites + kImages; ++i) {
+            auto* go = canvasGo->AddChild("Image");
+            auto* rt = go->AddComponent<RectTransform>();
+            rt->SetAnchors({0, 0}, {0, 0});
+            rt->SetPivot({0, 0});
+            rt->SetSizeDelta({static_cast<float>(kQuadPixels), static_cast<float>(kQuadPixels)});
+            rt->SetAnchoredPosition({spots[static_cast<size_t>(i)].first, spots[static_cast<size_t>(i)].second});
+            go->AddComponent<Image>()->SetSprite(sprite);
         }
         for (int i = 0; i < 5; ++i) Step();  // settle: buffers grown, programs compiled
     }

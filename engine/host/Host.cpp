@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/GraphicsDevice.h"
 
@@ -148,6 +149,9 @@ bool WindowHost::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
         FeedPointer(e);
+        // A sound device came or went: the game restarts its music on the new output.
+        if (e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED)
+            if (!e.adevice.iscapture) AudioSettings::OnAudioConfigurationChanged().Invoke(true);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(gl_->window, &w, &h);
