@@ -60,6 +60,12 @@ TEST_F(SoundServiceTest, PoolStartsWithFourUnderTheSurvivingContainerAndGrows) {
     tw.StepSeconds(0.6);
     EXPECT_EQ(Busy(), 0);
     EXPECT_EQ(sound->pool().size(), 5u);  // never shrinks
+    // Finished release timers do not pile up over a long session.
+    for (int i = 0; i < 50; ++i) {
+        sound->PlaySound("ButtonClick", nullptr, false, 1.0f);
+        tw.StepSeconds(0.6);
+    }
+    EXPECT_LE(sound->pendingTimers(), 1u);
 }
 
 TEST_F(SoundServiceTest, LoopIsTrackedOnceAndKeepsTheFirstVolume) {

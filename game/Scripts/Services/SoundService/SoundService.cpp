@@ -1,5 +1,7 @@
 #include "Scripts/Services/SoundService/SoundService.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/rx/Observable.h"
@@ -31,7 +33,7 @@ void SoundService::Dispose() {
         engine::AudioSettings::OnAudioConfigurationChanged().Remove(*_configHandle);
         _configHandle.reset();
     }
-    for (auto& d : _disposables) d.Dispose();
+    for (auto& [id, d] : _disposables) d.Dispose();
 }
 
 void SoundService::LoadSounds() {
@@ -94,11 +96,14 @@ void SoundService::PlaySound(const std::string& name, std::function<void()> onCo
         }
         _currentPlayList[name] = player;
     } else {
+        DropFinishedTimers();
         engine::Ref<AudioSource> ref(player);
-        _disposables.push_back(engine::rx::Observable<engine::rx::Unit>::Timer(clip->second->length())
-                                   .Subscribe([this, ref, onComplete] {
-                                       if (AudioSource* p = ref.get()) StopPlay(p, onComplete);
-                                   }));
+        uint64_t id = ++_nextTimer;
+        _disposables.emplace_back(id, engine::rx::Observable<engine::rx::Unit>::Timer(clip->second->length())
+                                          .Subscribe([this, ref, onComplete, id] {
+                                              _finishedTimers.push_back(id);
+                                              if (AudioSource* p = ref.get()) StopPlay(p, onComplete);
+                                          }));
     }
     player->SetVolume(volume);
     player->Play();
@@ -110,6 +115,14 @@ void SoundService::StopPlay(AudioSource* player, const std::function<void()>& on
     player->SetLoop(false);
     player->gameObject()->SetActive(false);
     if (onComplete) onComplete();
+}
+
+void SoundService::DropFinishedTimers() {
+    if (_finishedTimers.empty()) return;
+    std::erase_if(_disposables, [this](const auto& entry) {
+        return std::find(_finishedTimers.begin(), _finishedTimers.end(), entry.first) != _finishedTimers.end();
+    });
+    _finishedTimers.clear();
 }
 
 void SoundService::StopSound(const std::string& name) {

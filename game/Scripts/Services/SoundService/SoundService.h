@@ -40,6 +40,7 @@ public:
 
     // For tests and tools: the pooled objects, in pool order.
     const std::vector<engine::Ref<engine::GameObject>>& pool() const { return _audioPool; }
+    size_t pendingTimers() const { return _disposables.size(); }
     engine::Transform* container() const { return _container.get(); }
 
 private:
@@ -50,11 +51,15 @@ private:
     void LoadSounds();
     void OnAuidoConfigurationChanged(bool devicewaschanged);
     void StopPlay(engine::AudioSource* player, const std::function<void()>& onComplete);
+    void DropFinishedTimers();
 
     engine::Ref<engine::Transform> _container;
     std::vector<engine::Ref<engine::GameObject>> _audioPool;
     std::map<std::string, std::shared_ptr<engine::AudioClip>> _audioClips;
-    std::vector<engine::rx::Disposable> _disposables;
+    // The release timers of one-shot sounds, by number; finished ones are dropped at the next sound.
+    std::vector<std::pair<uint64_t, engine::rx::Disposable>> _disposables;
+    std::vector<uint64_t> _finishedTimers;
+    uint64_t _nextTimer = 0;
     std::map<std::string, engine::Ref<engine::AudioSource>> _currentPlayList;
     bool _isBackgroundMuted = false;
     std::string _lastBackgroundMusic;  // empty: no track asked for yet
