@@ -55,9 +55,20 @@ AsyncLoop::AsyncLoop(World& world) : world_(world) {
     add(Phase::Update, PlayerLoopTiming::Update);
     add(Phase::LateUpdate, PlayerLoopTiming::LateUpdate);
     add(Phase::EndOfFrame, PlayerLoopTiming::EndOfFrame);
+    // Deactivating an object stops its behaviours' routines at once (even if it is switched on again
+    // before the next tick).
+    deactivated_ = world_.gameObjectDeactivated.Add([this](GameObject* go) {
+        for (size_t i = 0; i < routines_.size(); ++i) {
+            RoutineState& r = *routines_[i];
+            if (r.done) continue;
+            Behaviour* owner = r.owner.get();
+            if (owner && owner->gameObject() == go) StopRoutine(r);
+        }
+    });
 }
 
 AsyncLoop::~AsyncLoop() {
+    world_.gameObjectDeactivated.Remove(deactivated_);
     if (g_cachedLoop == this) {
         g_cachedLoop = nullptr;
         g_cachedWorld = nullptr;

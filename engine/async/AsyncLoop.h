@@ -77,6 +77,7 @@ private:
 
     World& world_;
     std::array<World::HookId, kTimings> hooks_{};
+    Event<void(GameObject*)>::Handle deactivated_ = 0;
     std::array<std::vector<Wait*>, kTimings> waiting_;
     std::array<std::vector<Wait*>, kTimings> ready_;
     std::array<int64_t, kTimings> ticks_{};

@@ -21,7 +21,8 @@
 //   frame and fixed-step waits resume at their next tick (WaitForEndOfFrame: the current frame's).
 // - The routine stops (its frame is destroyed, running the destructors of its locals) when StopCoroutine or
 //   StopAllCoroutines is called for it, when its behaviour is destroyed (alone or with its object), and when
-//   its behaviour's object is inactive at an async tick: deactivating the object stops its routines for good.
+//   its behaviour's object stops being active in the hierarchy (at once, even if it is switched on again
+//   before the next tick): deactivating the object stops its routines for good.
 //   Disabling the behaviour does not stop or pause them.
 // - A routine that stops itself, or destroys its behaviour, runs on to its next wait and stops there.
 // - A nested routine runs at once until its first wait; the outer one goes on when it ends (at once if it

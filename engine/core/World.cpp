@@ -186,6 +186,7 @@ void World::OnDeactivated(GameObject* go) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
     for (auto& r : list)
         if (Behaviour* b = r.get(); b && b->enabledCalled_) CallDisable(b);
+    gameObjectDeactivated.Invoke(go);
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour* b) {

@@ -128,6 +128,9 @@ public:
     void DestroySceneObjects(Scene* scene);
     void ResetLevelLoadTime() { time_.levelLoadTime = time_.time; }
 
+    // Fired for every object that stops being active in the hierarchy, after its behaviours' OnDisable.
+    Event<void(GameObject*)> gameObjectDeactivated;
+
     // Objects of every loaded scene, in creation order.
     template <class Fn>
     void ForEachSceneObject(Fn&& fn);

@@ -60,8 +60,9 @@ void EventSystem::Unregister(BaseRaycaster* r) { std::erase(raycasters_, r); }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     results.clear();
-    auto list = raycasters_;  // a raycaster may switch itself off while casting
-    for (BaseRaycaster* r : list)
+    // A snapshot (a raycaster may switch itself off while casting), in a buffer kept between calls.
+    castList_.assign(raycasters_.begin(), raycasters_.end());
+    for (BaseRaycaster* r : castList_)
         if (r && r->isActiveAndEnabled()) r->Raycast(eventData, results);
     std::stable_sort(results.begin(), results.end(), Before);
 }

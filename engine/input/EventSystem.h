@@ -127,6 +127,7 @@ private:
     PointerEventData data_;
     bool pressedLastFrame_ = false;
     std::vector<BaseRaycaster*> raycasters_;
+    std::vector<BaseRaycaster*> castList_;
     std::vector<RaycastResult> scratch_;
 };
 

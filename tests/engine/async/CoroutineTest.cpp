@@ -227,9 +227,13 @@ TEST(AsyncRoutine, RoutinesEndWithTheirBehaviourAndWhenItsObjectIsDeactivated) {
         // Destroy waits for the end of the frame: the routine still runs in that frame's Update.
         {"Destroy(behaviour)", [](GameObject*, GameObject*, Lamp* l) { Destroy(l); }, 1, false, false},
         {"Destroy(object)", [](GameObject*, GameObject* go, Lamp*) { Destroy(go); }, 1, false, false},
-        // Deactivation stops the routines at the next tick, before anything resumes.
-        {"object deactivated", [](GameObject*, GameObject* go, Lamp*) { go->SetActive(false); }, 0, false, false},
-        {"parent deactivated", [](GameObject* p, GameObject*, Lamp*) { p->SetActive(false); }, 0, false, false},
+        // Deactivation stops the routines at once, even when the object is switched on again at once.
+        {"object deactivated", [](GameObject*, GameObject* go, Lamp*) { go->SetActive(false); }, 0, true, false},
+        {"parent deactivated", [](GameObject* p, GameObject*, Lamp*) { p->SetActive(false); }, 0, true, false},
+        {"deactivated and reactivated", [](GameObject*, GameObject* go, Lamp*) {
+             go->SetActive(false);
+             go->SetActive(true);
+         }, 0, true, false},
         {"behaviour disabled", [](GameObject*, GameObject*, Lamp* l) { l->SetEnabled(false); }, 0, false, true},
     };
     for (const Case& c : cases) {
