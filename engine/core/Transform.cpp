@@ -135,6 +135,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
     }
     Changed();
+    OnParentChanged(worldPositionStays);
     go->RefreshActiveInHierarchy();
 }
 

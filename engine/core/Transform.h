@@ -77,6 +77,8 @@ public:
 
 protected:
     virtual void OnTransformChanged() {}
+    // After SetParent has finished (the new parent set, the world values restored when asked).
+    virtual void OnParentChanged(bool worldPositionStays) { (void)worldPositionStays; }
 
 private:
     friend class GameObject;

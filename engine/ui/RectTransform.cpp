@@ -80,19 +80,27 @@ void RectTransform::OnTransformChanged() {
         EnsureSynced();
         return;
     }
+    // While SetParent runs, wait for its end (OnParentChanged) to know which values it kept.
+    if (syncedParent_ != parent()) return;
     Vector3 lp = localPosition();
-    if (syncedParent_ != parent()) {
-        // Re-parented. An untouched localPosition means the anchored values were to be kept (SetParent with
-        // worldPositionStays = false); a moved one is the world position kept, so the anchored position follows.
-        syncedParent_ = parent();
-        if (!(lp == lastLocal_)) anchoredPosition_ = Vector2(lp) - AnchorReference(parentRect());
-        Refresh();
-        return;
-    }
     if (!(lp == lastLocal_)) {
         anchoredPosition_ = Vector2(lp) - AnchorReference(parentRect());
         lastLocal_ = lp;
     }
+}
+
+void RectTransform::OnParentChanged(bool worldPositionStays) {
+    if (!synced_) return;  // the first sync takes the position as it is
+    syncedParent_ = parent();
+    if (worldPositionStays) {
+        // The world position was kept: the anchored position follows from where the object now stands.
+        Vector3 lp = localPosition();
+        anchoredPosition_ = Vector2(lp) - AnchorReference(parentRect());
+        lastLocal_ = lp;
+    }
+    // Either way the rectangle is laid out again in the new parent (without a world position to keep, the
+    // anchored values stay and the object moves to them).
+    Refresh();
 }
 
 Vector2 RectTransform::anchorMin() const { return anchorMin_; }

@@ -66,6 +66,7 @@ public:
 
 protected:
     void OnTransformChanged() override;
+    void OnParentChanged(bool worldPositionStays) override;
 
 private:
     Vector2 AnchorReference(const Rect& parent) const;

@@ -140,6 +140,18 @@ TEST_F(RectTransformBehaviour, SetParentKeepsAnchoredValuesOrTheWorldPosition) {
     item->SetParent(left, true);
     ExpectNear(item->position(), Vector3{(2560 - 800 + 20) * 0.5f, (1440 - 20) * 0.5f, 0});
     ExpectNear(item->anchoredPosition(), {2560 - 800 + 20, -20});
+
+    // Two parents at one place with rectangles of different sizes: the local position is the same under
+    // both, yet keeping the world position must change the anchored position.
+    RectTransform* small = MakeRect(canvas->transform(), "small", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}});
+    RectTransform* big = MakeRect(canvas->transform(), "big", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 1000}});
+    RectTransform* corner = MakeRect(small, "corner", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {10, 10}, {20, 20}});
+    Vector3 before = corner->position();
+    corner->SetParent(big, true);
+    ExpectNear(corner->position(), before);
+    ExpectNear(corner->anchoredPosition(), {410, 410});
+    corner->SetParent(small, false);
+    ExpectNear(corner->anchoredPosition(), {410, 410});
 }
 
 TEST_F(RectTransformBehaviour, OffsetsSizeAndEdgeInsets) {
