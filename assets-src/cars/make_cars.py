@@ -25,21 +25,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
 from shapes import Arch, circle, ellipse, f, rpoly, rrect  # noqa: E402
+from svgbase import (OUT, YELLOW, ORANGE, RED, PINK, GREEN, BLUE, SKY, PURPLE, BROWN, CREAM,  # noqa: E402
+                     WHITE, METAL, mix)
 
-OUT = "#2B2140"
-YELLOW = "#FFD23F"
-ORANGE = "#FF8C42"
-RED = "#F25C54"
-PINK = "#FF8FAB"
-GREEN = "#6BCB77"
-BLUE = "#4D96FF"
-SKY = "#BDE0FE"
-PURPLE = "#9B5DE5"
-BROWN = "#A0673B"
-CREAM = "#FFF4D6"
-WHITE = "#FFFFFF"
-METAL = "#D9D5E6"
 RUBBER = "#4A4160"
 
 LINE = 10        # outer outline width
@@ -48,16 +38,6 @@ DETAIL = 6       # handles, slots and other small lines
 
 # Flat colours of regions.png, by region index. The game tells regions apart by these exact values.
 REGION_IDS = ["#FF0000", "#00FF00", "#0000FF", "#FFFF00", "#FF00FF", "#00FFFF", "#FF8000", "#8000FF"]
-
-
-def _rgb(c):
-    c = c.lstrip("#")
-    return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def mix(a, b, t):
-    ra, rb = _rgb(a), _rgb(b)
-    return "#%02X%02X%02X" % tuple(round(x + (y - x) * t) for x, y in zip(ra, rb))
 
 
 # ------------------------------------------------------------------------------------------ the recipes

@@ -15,25 +15,16 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
 
 import ttf  # noqa: E402
+from svgbase import (OUT as INK, WHITE, YELLOW, ORANGE, RED, PINK, GREEN, BLUE, SKY, PURPLE,  # noqa: E402
+                     CREAM)
 
 FONT_PATHS = (
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     os.path.join(HERE, "..", "..", "assets", "fonts", "DejaVuSans-Bold.ttf"),
 )
-
-INK = "#2B2140"
-WHITE = "#FFFFFF"
-YELLOW = "#FFD23F"
-ORANGE = "#FF8C42"
-RED = "#F25C54"
-PINK = "#FF8FAB"
-GREEN = "#6BCB77"
-BLUE = "#4D96FF"
-SKY = "#BDE0FE"
-PURPLE = "#9B5DE5"
-CREAM = "#FFF4D6"
 
 RAINBOW = (RED, ORANGE, YELLOW, GREEN, BLUE, PURPLE)
 

@@ -12,16 +12,10 @@ sys.dont_write_bytecode = True  # keep assets-src free of __pycache__
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "ui"))
-from svgkit import WHITE, Svg, Circle, Rect, Path, el, g, star_d, polar, pt  # noqa: E402
+from svgkit import (WHITE, Svg, Circle, Rect, Path, el, g, star_d, polar, pt, asset_registry,  # noqa: E402
+                    write_assets)
 
-ASSETS = {}
-
-
-def asset(name):
-    def reg(fn):
-        ASSETS[name] = fn
-        return fn
-    return reg
+ASSETS, asset = asset_registry()
 
 
 def glow(d, cx, cy, r, a=0.7):
@@ -96,11 +90,7 @@ def sparkle():
 
 
 def main(argv):
-    only = set(argv[1:])
-    for name, fn in sorted(ASSETS.items()):
-        if only and name not in only:
-            continue
-        fn().write(os.path.join(HERE, name + ".svg"))
+    write_assets(ASSETS, HERE, argv)
 
 
 if __name__ == "__main__":

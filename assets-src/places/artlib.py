@@ -8,31 +8,13 @@ and a darker band at the bottom-right (light comes from the top-left everywhere 
 Coordinates are SVG pixels, y down. Nothing here is random unless a seeded generator is passed in.
 """
 import math
+import os
+import sys
 from contextlib import contextmanager
 
-OUT = '#2B2140'
-YELLOW = '#FFD23F'
-ORANGE = '#FF8C42'
-RED = '#F25C54'
-PINK = '#FF8FAB'
-GREEN = '#6BCB77'
-BLUE = '#4D96FF'
-SKY = '#BDE0FE'
-PURPLE = '#9B5DE5'
-BROWN = '#A0673B'
-CREAM = '#FFF4D6'
-WHITE = '#FFFFFF'
-
-
-def _rgb(c):
-    c = c.lstrip('#')
-    return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def mix(a, b, t):
-    """Colour between a (t=0) and b (t=1)."""
-    ra, rb = _rgb(a), _rgb(b)
-    return '#%02X%02X%02X' % tuple(round(x + (y - x) * t) for x, y in zip(ra, rb))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from svgbase import (OUT, YELLOW, ORANGE, RED, PINK, GREEN, BLUE, SKY, PURPLE, BROWN, CREAM,  # noqa: E402
+                     WHITE, mix, smooth_segments)
 
 
 def light(c, t=0.38):
@@ -83,15 +65,7 @@ def smooth(pts, closed=True, tension=1.0):
     if n < 3:
         return poly(pts, closed)
     out = ['M%s %s' % (f(pts[0][0]), f(pts[0][1]))]
-    last = n if closed else n - 1
-    for i in range(last):
-        p0 = pts[(i - 1) % n] if (closed or i > 0) else pts[0]
-        p1 = pts[i % n]
-        p2 = pts[(i + 1) % n]
-        p3 = pts[(i + 2) % n] if (closed or i + 2 < n) else pts[n - 1]
-        t = tension / 6.0
-        c1 = (p1[0] + (p2[0] - p0[0]) * t, p1[1] + (p2[1] - p0[1]) * t)
-        c2 = (p2[0] - (p3[0] - p1[0]) * t, p2[1] - (p3[1] - p1[1]) * t)
+    for c1, c2, p2 in smooth_segments(pts, closed, tension):
         out.append('C%s %s %s %s %s %s' % (f(c1[0]), f(c1[1]), f(c2[0]), f(c2[1]), f(p2[0]), f(p2[1])))
     return ''.join(out) + ('Z' if closed else '')
 

@@ -16,35 +16,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", "cars"))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
 from shapes import circle, ellipse, f, rpoly, rrect  # noqa: E402
-
-OUT = "#2B2140"
-YELLOW = "#FFD23F"
-ORANGE = "#FF8C42"
-RED = "#F25C54"
-PINK = "#FF8FAB"
-GREEN = "#6BCB77"
-BLUE = "#4D96FF"
-SKY = "#BDE0FE"
-PURPLE = "#9B5DE5"
-BROWN = "#A0673B"
-CREAM = "#FFF4D6"
-WHITE = "#FFFFFF"
-SW = 8
-
-
-def _rgb(c):
-    c = c.lstrip("#")
-    return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def mix(a, b, t):
-    ra, rb = _rgb(a), _rgb(b)
-    return "#%02X%02X%02X" % tuple(round(x + (y - x) * t) for x, y in zip(ra, rb))
-
-
-def dark(c, t=0.22):
-    return mix(c, OUT, t)
+from svgbase import (OUT, SW, YELLOW, ORANGE, RED, PINK, GREEN, BLUE, SKY, PURPLE, BROWN, CREAM,  # noqa: E402
+                     WHITE, mix, dark)
 
 
 def light(c, t=0.4):

@@ -15,14 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import *  # noqa: E402,F401,F403
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = {}
-
-
-def asset(name):
-    def reg(fn):
-        ASSETS[name] = fn
-        return fn
-    return reg
+ASSETS, asset = asset_registry()
 
 
 def S(cx, cy, s):
@@ -911,11 +904,7 @@ def carousel_dot():
 # ================================================================ main
 
 def main(argv):
-    only = set(argv[1:])
-    for name, fn in sorted(ASSETS.items()):
-        if only and name not in only:
-            continue
-        fn().write(os.path.join(HERE, name + ".svg"))
+    write_assets(ASSETS, HERE, argv)
 
 
 if __name__ == "__main__":

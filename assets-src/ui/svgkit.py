@@ -6,82 +6,18 @@ per colour. Output is plain text and fully deterministic (ids come from a per-do
 """
 import math
 import os
+import sys
 
-OUT = "#2B2140"          # the outline colour of every drawing
-OUT_GREY = "#2E2E2E"     # its neutral twin, for pictures the game tints by multiplication
-SW = 8                   # default outline width in pixels at the reference size
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from svgbase import (OUT, SW, YELLOW, ORANGE, RED, PINK, GREEN, BLUE, SKY, PURPLE, BROWN, CREAM,  # noqa: E402
+                     WHITE, METAL, mix, light, dark, f, attrs, el, stroke_attrs, pt, polar,
+                     rpoly_d as rpoly)
 
-YELLOW = "#FFD23F"
-ORANGE = "#FF8C42"
-RED = "#F25C54"
-PINK = "#FF8FAB"
-GREEN = "#6BCB77"
-BLUE = "#4D96FF"
-SKY = "#BDE0FE"
-PURPLE = "#9B5DE5"
-BROWN = "#A0673B"
-CREAM = "#FFF4D6"
-WHITE = "#FFFFFF"
-METAL = "#D9D5E6"        # friendly lavender-grey used for metal parts
-
-
-# ---------------------------------------------------------------- colours
-
-def _rgb(c):
-    c = c.lstrip("#")
-    return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def mix(a, b, t):
-    """Blend colour a towards colour b by t (0..1)."""
-    ra, rb = _rgb(a), _rgb(b)
-    return "#%02X%02X%02X" % tuple(round(x + (y - x) * t) for x, y in zip(ra, rb))
-
-
-def light(c, t=0.35):
-    return mix(c, WHITE, t)
-
-
-def dark(c, t=0.22):
-    # Shades lean towards the outline colour, which keeps every shadow in the same purple family.
-    return mix(c, OUT, t)
-
-
-# ---------------------------------------------------------------- numbers and elements
-
-def f(v):
-    """Format a number compactly and stably."""
-    if isinstance(v, float):
-        s = "%.2f" % v
-        s = s.rstrip("0").rstrip(".")
-        return "0" if s in ("-0", "") else s
-    return str(v)
-
-
-def attrs(a):
-    out = []
-    for k, v in a.items():
-        if v is None:
-            continue
-        k = k.rstrip("_").replace("_", "-")
-        out.append('%s="%s"' % (k, f(v) if isinstance(v, (int, float)) else v))
-    return (" " + " ".join(out)) if out else ""
-
-
-def el(tag, children=None, **a):
-    if children is None:
-        return "<%s%s/>" % (tag, attrs(a))
-    if isinstance(children, (list, tuple)):
-        children = "".join(children)
-    return "<%s%s>%s</%s>" % (tag, attrs(a), children, tag)
+OUT_GREY = "#2E2E2E"     # the outline colour's neutral twin, for pictures the game tints by multiplication
 
 
 def g(children, **a):
     return el("g", list(children) if not isinstance(children, str) else children, **a)
-
-
-def stroke_attrs(sw=SW, color=OUT):
-    return dict(fill="none", stroke=color, stroke_width=sw, stroke_linejoin="round", stroke_linecap="round")
 
 
 # Shapes are callables taking style attributes and returning the element text, so one outline can be
@@ -117,32 +53,6 @@ def moved(shape, dx, dy):
 
 
 # ---------------------------------------------------------------- paths
-
-def pt(p):
-    return "%s %s" % (f(float(p[0])), f(float(p[1])))
-
-
-def rpoly(pts, r):
-    """Closed polygon with rounded corners (r is one radius or one per corner)."""
-    n = len(pts)
-    rs = r if isinstance(r, (list, tuple)) else [r] * n
-    d = []
-    for i in range(n):
-        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
-        l0 = math.dist(p0, p1)
-        l2 = math.dist(p1, p2)
-        rr = min(rs[i], l0 * 0.5, l2 * 0.5)
-        a = (p1[0] + (p0[0] - p1[0]) * rr / l0, p1[1] + (p0[1] - p1[1]) * rr / l0)
-        b = (p1[0] + (p2[0] - p1[0]) * rr / l2, p1[1] + (p2[1] - p1[1]) * rr / l2)
-        d.append(("M" if i == 0 else "L") + pt(a))
-        d.append("Q" + pt(p1) + " " + pt(b))
-    return "".join(d) + "Z"
-
-
-def polar(cx, cy, r, deg):
-    a = math.radians(deg)
-    return (cx + r * math.cos(a), cy + r * math.sin(a))
-
 
 def star_pts(cx, cy, ro, ri, n=5, rot=-90):
     pts = []
@@ -349,3 +259,26 @@ def fat_line(d, w, fill=WHITE, sw=SW, color=OUT):
                  stroke_linejoin="round"),
               el("path", d=d, fill="none", stroke=fill, stroke_width=w, stroke_linecap="round",
                  stroke_linejoin="round")])
+
+
+# ---------------------------------------------------------------- generator scripts
+
+def asset_registry():
+    """A table of drawing functions by picture name, and the decorator that fills it."""
+    assets = {}
+
+    def asset(name):
+        def reg(fn):
+            assets[name] = fn
+            return fn
+        return reg
+    return assets, asset
+
+
+def write_assets(assets, folder, argv):
+    """Writes folder/NAME.svg for every drawing, or only for the names given in argv[1:]."""
+    only = set(argv[1:])
+    for name, fn in sorted(assets.items()):
+        if only and name not in only:
+            continue
+        fn().write(os.path.join(folder, name + ".svg"))

@@ -13,32 +13,13 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", "cars"))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
 from shapes import circle, f, rpoly  # noqa: E402
+from svgbase import OUT, YELLOW, ORANGE, RED, PINK, GREEN, BLUE, SKY, PURPLE, CREAM, WHITE, mix  # noqa: E402
 
-OUT = "#2B2140"
-YELLOW = "#FFD23F"
-ORANGE = "#FF8C42"
-RED = "#F25C54"
-PINK = "#FF8FAB"
-GREEN = "#6BCB77"
-BLUE = "#4D96FF"
-SKY = "#BDE0FE"
-PURPLE = "#9B5DE5"
-CREAM = "#FFF4D6"
-WHITE = "#FFFFFF"
 SILVER = "#D5D8E3"
 TYRE = "#3A3350"
 C = 128.0
-
-
-def _rgb(c):
-    c = c.lstrip("#")
-    return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def mix(a, b, t):
-    ra, rb = _rgb(a), _rgb(b)
-    return "#%02X%02X%02X" % tuple(round(x + (y - x) * t) for x, y in zip(ra, rb))
 
 
 def polar(r, deg):
