@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/di/DiTestSupport.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,15 +67,7 @@ protected:
     DiContainer c;
 };
 
-template <class Fn>
-std::string ErrorOf(Fn&& fn) {
-    try {
-        fn();
-    } catch (const InjectionError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using di_test::ErrorOf;
 
 }  // namespace
 

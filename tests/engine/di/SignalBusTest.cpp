@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/di/DiTestSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -22,15 +24,7 @@ struct Tapped {};
 enum class WindowLayer { Screen, Popup };
 enum class OtherLayer { Screen, Popup };
 
-template <class Fn>
-std::string ErrorOf(Fn&& fn) {
-    try {
-        fn();
-    } catch (const InjectionError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using di_test::ErrorOf;
 
 }  // namespace
 
