@@ -221,10 +221,21 @@ void* DiContainer::GetOrCreate(Binding& b) {
     return made;
 }
 
+void DiContainer::RefuseIfEnding(std::type_index asked) const {
+    if (!deleting_) return;
+    if (closed_)
+        throw InjectionError("[DiContainer] Unable to resolve '" + TypeName(asked) + "': the container has shut down");
+    throw InjectionError("[DiContainer] Unable to resolve '" + TypeName(asked) +
+                         "' while the container deletes its objects (a destructor may not resolve: keep what it "
+                         "needs from the constructor, or let Dispose use it)");
+}
+
 void* DiContainer::ResolveErased(const detail::TypeKey& type, bool required) {
     const std::type_index injectee = detail::CurrentInjectee();
-    for (DiContainer* c = this; c; c = c->parent_)
+    for (DiContainer* c = this; c; c = c->parent_) {
+        c->RefuseIfEnding(type.type);
         if (const Entry* e = c->FindOne(type, injectee)) return c->InstanceOf(*e);
+    }
     if (!required) return nullptr;
     throw InjectionError("[DiContainer] Unable to resolve '" + TypeName(type.type) + "'" + detail::WhileBuilding());
 }
@@ -232,6 +243,7 @@ void* DiContainer::ResolveErased(const detail::TypeKey& type, bool required) {
 void DiContainer::ResolveAllErased(const detail::TypeKey& type, std::vector<void*>& out) {
     const std::type_index injectee = detail::CurrentInjectee();
     for (DiContainer* c = this; c; c = c->parent_) {
+        c->RefuseIfEnding(type.type);
         auto it = c->byContract_.find(type);
         if (it == c->byContract_.end()) continue;
         // Copy: making an object may add bindings.
@@ -247,7 +259,8 @@ void DiContainer::ResolveAllErased(const detail::TypeKey& type, std::vector<void
 Resolved DiContainer::TryResolve(std::type_index type) {
     const std::type_index injectee = detail::CurrentInjectee();
     const detail::TypeKey key = detail::KeyOf(type);
-    for (DiContainer* c = this; c; c = c->parent_)
+    for (DiContainer* c = this; c; c = c->parent_) {
+        c->RefuseIfEnding(type);
         if (const Entry* e = c->FindOne(key, injectee)) {
             Resolved r;
             r.concrete_ = c->GetOrCreate(*e->binding);
@@ -257,6 +270,7 @@ Resolved DiContainer::TryResolve(std::type_index type) {
             r.binding_ = e->binding;
             return r;
         }
+    }
     return Resolved();
 }
 
@@ -267,6 +281,7 @@ Resolved DiContainer::Resolve(std::type_index type) {
 }
 
 SignalBus& DiContainer::LocalSignalBus() {
+    RefuseIfEnding(typeid(SignalBus));
     auto it = byContract_.find(detail::KeyOf<SignalBus>());
     if (it == byContract_.end() || it->second.empty())
         throw InjectionError("[DiContainer] Signals are declared on a container with a SignalBus: call "
@@ -390,8 +405,9 @@ void DiContainer::Shutdown() {
     fixedTickables_.clear();
     lateTickables_.clear();
     disposables_.clear();
-    // Newest first, so nothing outlives what it was built from. Destructors may still resolve: the
-    // bindings go last.
+    // Newest first, so nothing outlives what it was built from. From here on resolving is refused: an
+    // object's destructor could otherwise be handed one already deleted, or make a new one.
+    deleting_ = true;
     while (!owned_.empty()) {
         Owned o = owned_.back();
         owned_.pop_back();
@@ -400,6 +416,7 @@ void DiContainer::Shutdown() {
     singles_.clear();
     byContract_.clear();
     bindings_.clear();
+    closed_ = true;
 }
 
 }  // namespace engine::di

@@ -29,6 +29,11 @@
 // - The container owns what it constructs and deletes it when it shuts down, newest first. It does not own
 //   instances given to it; prefab copies belong to their scene (the project container's, made without a
 //   parent, survive scene loads).
+// - Dispose hooks run while every object is alive and may resolve. Once deleting begins, resolving from
+//   this container (a destructor asking for anything, a child container reaching it) throws InjectionError:
+//       [DiContainer] Unable to resolve 'IPrinter' while the container deletes its objects (...)
+//   so no destructor can reach an object already deleted, nor build a new one during tear-down. Afterwards
+//   the container answers "[DiContainer] Unable to resolve 'X': the container has shut down".
 // - Constructor injection first (Deps), then Inject(DiContainer&) if the class has one, then OnInstantiated.
 //   Components of a prefab copy are injected after they are built and before they wake (Awake).
 //
@@ -398,6 +403,8 @@ private:
     // Throws if the binding (or, with none, a new object of that class) is already being built.
     void CheckCycle(std::type_index concrete, const detail::Binding* b) const;
     SignalBus& LocalSignalBus();
+    // Throws when this container is deleting its objects or has shut down.
+    void RefuseIfEnding(std::type_index asked) const;
     int OrderOf(std::type_index type) const;
     template <class I>
     std::vector<I*> CollectHooks();
@@ -440,6 +447,8 @@ private:
     bool rootsResolved_ = false;
     bool started_ = false;
     bool shutdown_ = false;
+    bool deleting_ = false;  // from the first deletion of an owned object on
+    bool closed_ = false;    // everything deleted, the bindings gone
 };
 
 // ---------------------------------------------------------------------------------------------- binders
