@@ -331,6 +331,21 @@ void DiContainer::InjectScene(Scene* scene) {
     InjectTargetsNow(&targets);
 }
 
+void* DiContainer::FindInHierarchy(std::type_index type, void* (*search)(GameObject* root)) {
+    auto inScene = [search](Scene* s) -> void* {
+        for (GameObject* root : s->GetRootGameObjects())
+            if (void* found = search(root)) return found;
+        return nullptr;
+    };
+    if (scene_) {
+        if (void* found = inScene(scene_)) return found;
+    } else {
+        for (Scene* s : World::Current().scenes().LoadedScenes())
+            if (void* found = inScene(s)) return found;
+    }
+    throw InjectionError("[DiContainer] No '" + TypeName(type) + "' in the scene hierarchy");
+}
+
 GameObject* DiContainer::InstantiatePrefab(const Prefab& prefab, Transform* parent) {
     GameObject* go = engine::Instantiate(prefab, parent, [this](GameObject& root) { InjectGameObject(&root); });
     if (!parent && keepPrefabCopies_) DontDestroyOnLoad(go);

@@ -2,6 +2,11 @@
 // The injection container: bindings from a type asked for (the contract) to how its object is made, and the
 // life of the objects it made.
 //
+// This header is the binding language that installers and injected classes write, and nothing more: it does
+// not bring in the World, the scene manager or the frame loop. What ties a container to a running world (the
+// tick hooks, the search of the loaded scenes, the project and scene contexts) lives in DiContainer.cpp,
+// ProjectContext and SceneContext.
+//
 //     container.Bind<IDatabaseService>().To<DatabaseService>().AsSingle();
 //     container.BindInterfacesTo<GarageController>().AsSingle();           // to GarageController::Interfaces
 //     container.BindInterfacesAndSelfTo<Wallet>().AsSingle().WithArguments(100);
@@ -55,12 +60,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/core/World.h"
 #include "engine/di/Deps.h"
 #include "engine/di/Hooks.h"
 #include "engine/di/InjectionError.h"
 #include "engine/di/SignalBus.h"
 #include "engine/di/TypeName.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace engine::di {
 
@@ -410,6 +418,9 @@ private:
     std::vector<I*> CollectHooks();
     void RunTicks(int kind);
     void InjectTargetsNow(void* targets);
+    // The first object that search finds under a root of the container's scene (or of every loaded scene);
+    // throws naming the type when there is none.
+    void* FindInHierarchy(std::type_index type, void* (*search)(GameObject* root));
 
     template <class T>
     void Own(std::unique_ptr<T> object) {
@@ -513,18 +524,9 @@ public:
         b_->provider = detail::Provider::Hierarchy;
         b_->scope = detail::Scope::Single;
         b_->make = [](DiContainer& c, detail::Binding&) -> void* {
-            auto search = [](Scene* s) -> T* {
-                for (GameObject* root : s->GetRootGameObjects())
-                    if (T* found = root->GetComponentInChildren<T>(true)) return found;
-                return nullptr;
-            };
-            if (c.scene_) {
-                if (T* found = search(c.scene_)) return found;
-            } else {
-                for (Scene* s : World::Current().scenes().LoadedScenes())
-                    if (T* found = search(s)) return found;
-            }
-            throw InjectionError("[DiContainer] No '" + TypeName<T>() + "' in the scene hierarchy");
+            return c.FindInHierarchy(typeid(T), [](GameObject* root) -> void* {
+                return root->GetComponentInChildren<T>(true);
+            });
         };
         return *this;
     }

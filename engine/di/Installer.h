@@ -10,15 +10,17 @@
 //         }
 //     };
 //     engine::di::Installer::Install<GarageInstaller>(container);   // from another installer
+//
+// This header brings the whole binding language (DiContainer.h) and no more: an installer does not see the
+// World.
 #include <functional>
 #include <memory>
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/di/DiContainer.h"
 
 namespace engine::di {
-
-class DiContainer;
 
 class IInstaller {
 public:
