@@ -396,7 +396,9 @@ void DiContainer::Start() {
     started_ = true;
     std::shared_ptr<bool> alive = alive_;
     for (size_t i = 0; i < initializables_.size(); ++i) {
-        RunLogged([&] { initializables_[i]->Initialize(); });
+        IInitializable* hook = initializables_[i];
+        initialized_.push_back(typeid(*hook));
+        RunLogged([&] { hook->Initialize(); });
         if (!*alive || shutdown_) return;
     }
     if (tickables_.empty() && fixedTickables_.empty() && lateTickables_.empty()) return;

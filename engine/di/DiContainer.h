@@ -384,6 +384,8 @@ public:
     bool rootsResolved() const { return rootsResolved_; }
     bool started() const { return started_; }
     bool isShutDown() const { return shutdown_; }
+    // The classes whose Initialize has run, in the order it ran (a record of the context's start).
+    const std::vector<std::type_index>& initialized() const { return initialized_; }
 
 private:
     template <class T>
@@ -453,6 +455,7 @@ private:
     std::vector<IFixedTickable*> fixedTickables_;
     std::vector<ILateTickable*> lateTickables_;
     std::vector<IDisposable*> disposables_;
+    std::vector<std::type_index> initialized_;
     TickRunner* ticker_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool rootsResolved_ = false;

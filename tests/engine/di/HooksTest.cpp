@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -68,6 +69,9 @@ TEST_F(HooksTest, HooksRunByExecutionOrderThenBindingOrderAndDisposeInReverse) {
         EXPECT_EQ(Only(".ctor"), (std::vector<std::string>{"h1.ctor", "h2.ctor", "h3.ctor", "h4.ctor"}));
         EXPECT_EQ(Only(".Initialize"),
                   (std::vector<std::string>{"h2.Initialize", "h1.Initialize", "h3.Initialize", "h4.Initialize"}));
+        // The container's record of its start is the order the calls above ran in.
+        EXPECT_EQ(c.initialized(), (std::vector<std::type_index>{typeid(Hooked<2>), typeid(Hooked<1>),
+                                                                 typeid(Hooked<3>), typeid(Hooked<4>)}));
         g_log.clear();
         Hooked<1>::logTicks = Hooked<2>::logTicks = Hooked<3>::logTicks = Hooked<4>::logTicks = true;
         tw.Step(2);  // the second frame holds one 0.02 s physics step

@@ -1,12 +1,18 @@
 // The project context as the game builds it: the root installer's switches and the services' start order.
 #include <gtest/gtest.h>
 
+#include <typeindex>
+#include <vector>
+
 #include "Scripts/Infrastructure/ProjectInstaller.h"
 #include "Scripts/Services/AnalyticsService/IAnalyticsService.h"
 #include "Scripts/Services/AppMetricaService/AppMetricaInstaller.h"
+#include "Scripts/Services/Database/DatabaseService.h"
 #include "Scripts/Services/Database/IDatabaseService.h"
 #include "Scripts/Services/PlayCountService/PlayCountService/IPlayCount.h"
+#include "Scripts/Services/PlayCountService/PlayCountService/PlayCountService.h"
 #include "Scripts/Services/SoundService/ISoundService.h"
+#include "Scripts/Services/SoundService/SoundService.h"
 #include "Source/SceneNavigatorInstaller.h"
 #include "content/Project.h"
 #include "engine/core/Application.h"
@@ -32,6 +38,11 @@ TEST(ProjectStart, RootInstallerStartsTheServicesAndSetsTheSwitches) {
     EXPECT_EQ(engine::Application::targetFrameRate(), 120);
     EXPECT_FALSE(engine::Input::multiTouchEnabled());
     auto& c = engine::di::ProjectContext::Instance().Container();
+    // The services with a start step start in this order, and no other object of the project context has one:
+    // the launch counter, then the content database, then the sound service.
+    EXPECT_EQ(c.initialized(), (std::vector<std::type_index>{typeid(PlayCountService),
+                                                             typeid(Services::Database::DatabaseService),
+                                                             typeid(SoundService)}));
     EXPECT_EQ(c.Resolve<IPlayCount>()->GetPlayCount(), 42);
     EXPECT_EQ(engine::Prefs::GetInt("playCount"), 42);
     auto* db = c.Resolve<Services::Database::IDatabaseService>();
