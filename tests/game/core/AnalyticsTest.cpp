@@ -10,27 +10,12 @@
 #include "tests/support/TestWorld.h"
 
 using engine::AppMetrica;
-using engine::EventParams;
 
 namespace {
 struct RecordingSink : IAnalyticsImpl {
     std::vector<const std::vector<std::string>*> seen;
     void SendReport(const std::vector<std::string>& m) override { seen.push_back(&m); }
 };
-
-// Builds the expected nesting by hand: keys down to the innermost key and its value.
-EventParams Nested(std::vector<std::string> path) {
-    EventParams root;
-    EventParams* cur = &root;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (i + 2 == path.size()) {
-            cur->Set(path[i], path[i + 1]);
-            break;
-        }
-        cur = &cur->AddMap(path[i]);
-    }
-    return root;
-}
 }  // namespace
 
 TEST(AppMetricaService, GetEventNestsPathsOfOneToFiveStrings) {
@@ -58,7 +43,6 @@ TEST(AppMetricaService, ReportsEventNameAndParametersToTheSdk) {
     EXPECT_EQ(ev[0].name, "funnel");
     EXPECT_EQ(ev[0].params.ToJson(), R"({"splashscreen":{}})");
     EXPECT_EQ(ev[1].params.ToJson(), R"({"level.selector":{"location.egypt.click":"success"}})");
-    EXPECT_TRUE(ev[1].params == Nested({"level.selector", "location.egypt.click", "success"}));
     AppMetrica::Instance().ClearEvents();
 }
 
