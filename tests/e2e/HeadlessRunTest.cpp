@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +10,22 @@
 #include "tests/support/TestWorld.h"
 
 using e2e::RunGame;
+
+namespace {
+// The analytics lines a run writes from launch to the end of the start-up sequence: none. The bootstrap and
+// start scenes send no event and the project context's services report nothing when they start; a screen
+// that reports at launch adds its JSON line here.
+std::vector<std::string> StartUpEvents() { return {}; }
+
+// The file's lines, or one line saying it is missing (an empty file and a missing one must not look alike).
+std::vector<std::string> LinesOf(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return {"(no file " + path + ")"};
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+}  // namespace
 
 TEST(HeadlessRun, RunsFramesAndLeavesValidPrefs) {
     testing_support::TempDir dir;
@@ -60,6 +78,7 @@ TEST(HeadlessRun, ScriptAndAnalyticsLogArguments) {
     std::string log = dir.str() + "/events.jsonl";
     auto ok = RunGame({"--headless", "--frames", "60", "--data-dir", dir.str(), "--script", script, "--analytics-log", log});
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_EQ(LinesOf(log), StartUpEvents()) << e2e::ReadText(log);
     { std::ofstream(script) << "0.5 wave 1 2\n"; }
     auto bad = RunGame({"--headless", "--frames", "5", "--data-dir", dir.str(), "--script", script});
     EXPECT_EQ(bad.exitCode, 1);
@@ -67,4 +86,19 @@ TEST(HeadlessRun, ScriptAndAnalyticsLogArguments) {
     auto badLog = RunGame({"--headless", "--frames", "5", "--data-dir", dir.str(), "--analytics-log", dir.str() + "/no/dir/x"});
     EXPECT_EQ(badLog.exitCode, 1);
     EXPECT_NE(badLog.output.find("analytics log"), std::string::npos) << badLog.output;
+}
+
+TEST(HeadlessRun, AnalyticsLogGetsTheStartUpEventsAfterWhatItHeld) {
+    testing_support::TempDir dir;
+    std::string log = dir.str() + "/events.jsonl";
+    // A line left by an earlier run: the log is appended to, never replaced.
+    const std::string earlier = R"({"event":"funnel","params":{"main.menu":"play.click"}})";
+    { std::ofstream(log) << earlier << "\n"; }
+    // 200 frames of 1/60 s (3.3 s) outlast the whole start-up: the bootstrap fade, the load of the start
+    // scene, its wait and the fade back (3 s in all).
+    auto r = RunGame({"--headless", "--frames", "200", "--data-dir", dir.str(), "--analytics-log", log});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> expected{earlier};
+    for (const std::string& line : StartUpEvents()) expected.push_back(line);
+    EXPECT_EQ(LinesOf(log), expected) << e2e::ReadText(log);
 }
