@@ -137,10 +137,15 @@ TEST_F(DisposalTest, DisposeHooksStillResolveLiveObjects) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"Print(farewell)", "~Printer"}));
 }
 
-TEST_F(DisposalTest, AShutDownContainerSaysSo) {
+TEST_F(DisposalTest, AShutDownContainerSaysSoAlsoToItsChildren) {
     DiContainer c;
     c.BindInterfacesTo<Printer>().AsSingle();
+    DiContainer child(&c);
+    child.Bind<Archive>().AsSingle();
     c.Shutdown();
-    EXPECT_EQ(di_test::ErrorOf([&] { c.Resolve<IPrinter>(); }),
-              "[DiContainer] Unable to resolve 'IPrinter': the container has shut down");
+    const std::string shutDown = "[DiContainer] Unable to resolve 'IPrinter': the container has shut down";
+    EXPECT_EQ(di_test::ErrorOf([&] { c.Resolve<IPrinter>(); }), shutDown);
+    // The child's own bindings still work; what it would take from the parent is refused, not looked up.
+    EXPECT_EQ(di_test::ErrorOf([&] { child.Resolve<Archive>(); }), "(no error)");
+    EXPECT_EQ(di_test::ErrorOf([&] { child.TryResolve<IPrinter>(); }), shutDown);
 }
