@@ -486,3 +486,14 @@ TEST(DataFolder, OverrideWinsOverEnvironment) {
     EXPECT_TRUE(fs::is_directory(nested));
     unsetenv(engine::DataFolder::kEnvVar);
 }
+
+TEST(DataFolder, AFolderThatCannotBeMadeSaysWhy) {
+    TempDir a;
+    WriteFile(a.path() / "plain", "x");
+    try {
+        engine::DataFolder::Resolve((a.path() / "plain" / "sub").string());
+        ADD_FAILURE() << "a folder inside a plain file was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(SystemText(ENOTDIR)), std::string::npos) << e.what();
+    }
+}
