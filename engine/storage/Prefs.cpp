@@ -182,7 +182,10 @@ bool WriteAtomically(const std::string& path, const std::string& text, std::stri
     std::string tmp = path + ".tmp";
     // A temporary file left by an interrupted save is ours to remove; O_EXCL then guarantees a new regular
     // file (never a FIFO, device or link left at that name).
-    ::unlink(tmp.c_str());
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        err = "cannot remove the old " + tmp + ": " + SystemError(errno);
+        return false;
+    }
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         err = "cannot create " + tmp + ": " + SystemError(errno);

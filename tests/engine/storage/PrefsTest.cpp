@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -258,17 +259,40 @@ TEST_F(PrefsTest, ADamagedFileIsNotReplacedWhenItsCopyCannotBeKept) {
 }
 
 TEST_F(PrefsTest, AFileWithoutReadPermissionIsLeftAlone) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads files without read permission; the same path is covered by the cases of "
-                        "DamagedAndUnusableFilesAreNeverLost that root cannot read either";
     WriteFile(file(), "{\"playCount\": 12}");
     fs::permissions(file(), fs::perms::none);
-    engine::ScopedLogCapture cap;
-    store.Open(dir.str());
-    EXPECT_EQ(store.fileState(), PrefsFile::Unreadable);
-    EXPECT_TRUE(cap->Contains(SystemText(EACCES)));
-    store.SetInt("playCount", 1);
-    EXPECT_TRUE(store.Save());
+    // Returns 0 when the store leaves the file alone; another number says which step went wrong.
+    auto check = [&]() -> int {
+        PrefsStore s;
+        engine::ScopedLogCapture cap;
+        s.Open(dir.str());
+        if (s.fileState() != PrefsFile::Unreadable) return 10;
+        if (!cap->Contains(SystemText(EACCES))) return 11;
+        s.SetInt("playCount", 1);
+        if (!s.Save()) return 12;
+        return 0;
+    };
+    int result = 0;
+    if (::geteuid() != 0) {
+        result = check();
+    } else {
+        // Root reads any file, so the check runs in a child that gives up root for the user "nobody".
+        fs::permissions(dir.path(), fs::perms::all);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(20);
+            ::_exit(check());
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        result = WEXITSTATUS(status);
+        if (result == 20)
+            GTEST_SKIP() << "running as root and unable to become another user; the same path is covered by the "
+                            "cases of DamagedAndUnusableFilesAreNeverLost that root cannot read either";
+    }
+    EXPECT_EQ(result, 0);
     fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadFile(file()), "{\"playCount\": 12}");
 }
@@ -368,7 +392,7 @@ TEST_F(PrefsTest, SaveReplacesAtomicallyAndKeepsOldFileWhenWritingFails) {
     {
         engine::ScopedLogCapture cap;
         EXPECT_FALSE(store.Save());
-        EXPECT_NE(store.lastError().find("cannot create " + file().string() + ".tmp: " + SystemText(EEXIST)),
+        EXPECT_NE(store.lastError().find("cannot remove the old " + file().string() + ".tmp: " + SystemText(EISDIR)),
                   std::string::npos)
             << store.lastError();
         EXPECT_TRUE(cap->Contains("Could not write " + file().string() + ": " + store.lastError()));
@@ -469,7 +493,7 @@ TEST_F(PrefsTest, AFailedSaveAtAWorldsEndIsHandedBackToTheProgram) {
         engine::ScopedLogCapture cap;
         EXPECT_FALSE(Prefs::Save());
     }
-    EXPECT_NE(Prefs::lastError().find(SystemText(EEXIST)), std::string::npos) << Prefs::lastError();
+    EXPECT_NE(Prefs::lastError().find(SystemText(EISDIR)), std::string::npos) << Prefs::lastError();
     fs::remove(dir.path() / "prefs.json.tmp");
     EXPECT_TRUE(Prefs::Save());
     EXPECT_EQ(ReadJson(file())["playCount"], 3);
