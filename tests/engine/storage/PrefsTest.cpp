@@ -70,6 +70,11 @@ nlohmann::json ReadJson(const fs::path& p) { return nlohmann::json::parse(ReadFi
 
 class PrefsTest : public ::testing::Test {
 protected:
+    // No test leaves preferences behind for the next one: worlds end theirs, and the hand-over store is empty.
+    void TearDown() override {
+        EXPECT_EQ(Prefs::fileState(), PrefsFile::None);
+        EXPECT_TRUE(Prefs::filePath().empty());
+    }
     fs::path file() const { return dir.path() / "prefs.json"; }
     fs::path damagedCopy() const { return dir.path() / "prefs.json.damaged"; }
     TempDir dir;
