@@ -78,7 +78,8 @@ int Run(const app::Options& opt) {
         if (!recorder.lastError().empty()) throw std::runtime_error("could not save a screenshot: " + recorder.lastError());
     }
     engine::AudioSystem::Close();
-    if (!engine::Prefs::Save()) throw std::runtime_error("could not save the preferences in " + dataDir);
+    if (!engine::Prefs::Save())
+        throw std::runtime_error("could not save the preferences in " + dataDir + ": " + engine::Prefs::lastError());
     return engine::Application::exitCode();
 }
 

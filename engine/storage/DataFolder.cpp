@@ -20,8 +20,12 @@ std::string DataFolder::Resolve(const std::string& overridePath) {
     }
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    if (!std::filesystem::is_directory(path))
-        throw std::runtime_error("The data folder " + path + " cannot be created");
+    std::error_code isDirError;
+    if (!std::filesystem::is_directory(path, isDirError)) {
+        const std::error_code& why = ec ? ec : isDirError;
+        throw std::runtime_error("The data folder " + path + " cannot be created" +
+                                 (why ? ": " + why.message() : std::string(": something else is there")));
+    }
     return std::filesystem::absolute(path).string();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Counts launches in the stored preference "playCount": one more per process, when the project starts.
+// The count stops at the largest int; a stored value that is not a count (negative, not a whole number)
+// is damaged: the count starts again at 1, with a warning.
 #include "Scripts/Services/PlayCountService/PlayCountService/IPlayCount.h"
 #include "engine/di/Deps.h"
 #include "engine/di/Hooks.h"
