@@ -32,6 +32,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             o.dataDir = value();
             if (o.dataDir.empty()) throw UsageError("--data-dir needs a folder");
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a == "--seed") {
             o.seed = Number<uint32_t>(a, value(), 0);
         } else if (a == "--size") {
@@ -70,7 +72,8 @@ const char* UsageText() {
            "  --frames N        stop after N frames (headless default: 600)\n"
            "  --data-dir DIR    keep preferences and caches in DIR (default: the user's data folder,\n"
            "                    or $DOODLEDRIVE_DATA_DIR)\n"
-           "  --seed N          seed the game's random numbers\n"
+           "  --seed N          seed every random number of the run, so that it repeats exactly\n"
+           "                    (default: new ones at every launch)\n"
            "  --size WxH        window or offscreen size in pixels (default: 1280x720)\n"
            "  --screenshot PATH write the last frame as a PNG file at exit\n"
            "  --screenshot-every N DIR\n"
@@ -79,7 +82,10 @@ const char* UsageText() {
            "  --script FILE     play scripted pointer input from FILE (see README.md)\n"
            "  --analytics-log PATH\n"
            "                    append every analytics event to PATH as a JSON line\n"
-           "  --help            show this text\n";
+           "  --developer       keep the engine's log on (for the people who work on the game)\n"
+           "  --help            show this text\n"
+           "SIGINT and SIGTERM end the run after the current frame, with the preferences saved\n"
+           "(exit status 130 and 143).\n";
 }
 
 }  // namespace app

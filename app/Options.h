@@ -12,7 +12,8 @@ struct Options {
     bool help = false;
     int frames = -1;  // -1: until the game quits (headless: kDefaultHeadlessFrames)
     std::string dataDir;
-    std::optional<uint32_t> seed;
+    std::optional<uint32_t> seed;  // --seed N: every random number of the run (else new ones every launch)
+    bool developer = false;        // --developer: the engine's log stays on
     int width = 1280, height = 720;  // --size WxH: the window or the offscreen surface
     std::string screenshot;           // --screenshot PATH: the last frame as PNG at exit
     int screenshotEvery = 0;          // --screenshot-every N DIR: every Nth frame as DIR/frame_000N.png

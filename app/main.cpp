@@ -1,7 +1,10 @@
 // Doodle Drive: the desktop game and the headless runner.
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,14 +39,15 @@ const Demo* FindDemo(const std::string& name) {
     return nullptr;
 }
 
-int Run(const app::Options& opt) {
-    std::string dataDir = engine::DataFolder::Resolve(opt.dataDir);
-    engine::Application::SetPersistentDataPath(dataDir);
-    engine::Prefs::Open(dataDir);
-    if (opt.seed) engine::Random::InitState(*opt.seed);
+// How a run ended: its fatal errors (each printed as "doodledrive: fatal: ..."), or the signal that stopped it.
+struct Outcome {
+    std::vector<std::string> failures;
+    int stopSignal = 0;
+};
+
+// The frames of the run; everything that fails here is added to the outcome and the rest still happens.
+void Play(const app::Options& opt, std::vector<engine::InputScript::Step> script, Outcome& out) {
     if (!opt.analyticsLog.empty()) engine::AppMetrica::Instance().SetLogFile(opt.analyticsLog);
-    std::vector<engine::InputScript::Step> script;
-    if (!opt.script.empty()) script = engine::InputScript::Load(opt.script);
 
     std::unique_ptr<engine::Host> host;
     if (!opt.headless) {
@@ -57,35 +61,82 @@ int Run(const app::Options& opt) {
     int frames = opt.frames;
     if (frames < 0 && host->headless()) frames = app::kDefaultHeadlessFrames;
 
-    {
-        engine::World world(host->clock());
-        if (const Demo* demo = opt.demo.empty() ? nullptr : FindDemo(opt.demo))
-            world.scenes().SetSceneList({{demo->name, demo->build}});
-        else
-            content::ConfigureProject(world);
-        engine::EventSystem::current();  // pointer events reach the scene from the first frame
-        if (!script.empty()) engine::InputScript::Run(world, std::move(script));
-        // Sound: SDL's output in a window (its dummy driver without a sound card); by hand, in step with the
-        // clock, when headless.
-        if (host->headless() || !engine::AudioSystem::StartDeviceOutput()) engine::AudioSystem::DriveFromWorld(world);
-        auto& recorder = world.Service<engine::FrameRecorder>();
-        recorder.KeepLastFrame(!opt.screenshot.empty());
-        recorder.SaveEvery(opt.screenshotEvery, opt.screenshotDir);
-        world.scenes().LoadSceneImmediate(0);
+    engine::World world(host->clock());
+    bool game = opt.demo.empty();
+    if (!game)
+        world.scenes().SetSceneList({{FindDemo(opt.demo)->name, FindDemo(opt.demo)->build}});
+    else
+        content::ConfigureProject(world, {opt.developer});
+    engine::EventSystem::current();  // pointer events reach the scene from the first frame
+    if (!script.empty()) engine::InputScript::Run(world, std::move(script));
+    // Sound: SDL's output in a window (its dummy driver without a sound card); by hand, in step with the
+    // clock, when headless.
+    if (host->headless() || !engine::AudioSystem::StartDeviceOutput()) engine::AudioSystem::DriveFromWorld(world);
+    auto& recorder = world.Service<engine::FrameRecorder>();
+    recorder.KeepLastFrame(!opt.screenshot.empty());
+    recorder.SaveEvery(opt.screenshotEvery, opt.screenshotDir);
+    // The first failed frame of a series is what the report names; the series stops there (a folder that
+    // cannot be written to will not take the next frame either) while the run goes on.
+    std::string seriesError;
+    if (opt.screenshotEvery > 0)
+        world.AddHook(
+            engine::Phase::Render,
+            [&] {
+                if (seriesError.empty() && !recorder.lastError().empty()) {
+                    seriesError = recorder.lastError();
+                    recorder.SaveEvery(0, "");
+                }
+            },
+            INT_MAX);
+
+    world.scenes().LoadSceneImmediate(0);
+    std::string startFailure = game ? content::ProjectStartFailure(world) : std::string();
+    if (startFailure.empty()) {
         engine::RunFrames(*host, world, frames);
-        if (!opt.screenshot.empty() && !recorder.WriteLastFrame(opt.screenshot))
-            throw std::runtime_error("could not save the screenshot: " + recorder.lastError());
-        if (!recorder.lastError().empty()) throw std::runtime_error("could not save a screenshot: " + recorder.lastError());
+        if (game) startFailure = content::ProjectStartFailure(world);  // a project context that started late
+    }
+    if (!startFailure.empty()) out.failures.push_back("the game could not start: " + startFailure);
+    out.stopSignal = engine::StopSignalReceived();
+    if (!seriesError.empty()) out.failures.push_back("could not save the screenshot series: " + seriesError);
+    if (!opt.screenshot.empty() && !recorder.WriteLastFrame(opt.screenshot))
+        out.failures.push_back("could not save the screenshot: " + recorder.lastError());
+}
+
+// Why the last write in the folder failed, as the system says it.
+int Run(const app::Options& opt) {
+    // The input script first: a bad one ends the run before anything is touched.
+    std::vector<engine::InputScript::Step> script;
+    if (!opt.script.empty()) script = engine::InputScript::Load(opt.script);
+    engine::Random::InitState(opt.seed ? *opt.seed : std::random_device{}());
+    std::string dataDir = engine::DataFolder::Resolve(opt.dataDir);
+    engine::Application::SetPersistentDataPath(dataDir);
+    engine::Prefs::Open(dataDir);
+
+    Outcome out;
+    try {
+        Play(opt, std::move(script), out);
+    } catch (const std::exception& e) {
+        out.failures.push_back(e.what());
     }
     engine::AudioSystem::Close();
+    // Whatever else failed, the launch and the child's settings are kept.
     if (!engine::Prefs::Save())
-        throw std::runtime_error("could not save the preferences in " + dataDir + ": " + engine::Prefs::lastError());
+        out.failures.push_back("could not save the preferences in " + dataDir + ": " + engine::Prefs::lastError());
+
+    for (const std::string& f : out.failures) std::fprintf(stderr, "doodledrive: fatal: %s\n", f.c_str());
+    if (!out.failures.empty()) return 1;
+    if (out.stopSignal) {
+        std::fprintf(stderr, "doodledrive: stopped by %s; the preferences are saved\n",
+                     out.stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+        return 128 + out.stopSignal;
+    }
     return engine::Application::exitCode();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::InstallStopSignalHandlers();
     app::Options opt;
     try {
         opt = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

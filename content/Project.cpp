@@ -6,6 +6,7 @@
 #include "content/Cars.h"
 #include "content/ProjectScenes.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/platform/AppMetrica.h"
@@ -13,20 +14,32 @@
 
 namespace content {
 
-void ConfigureProject(engine::World& world) {
+void ConfigureProject(engine::World& world, const ProjectOptions& options) {
     engine::RegisterRenderResourceLoaders();
     engine::AudioClip::RegisterResourceLoader();
-    RegisterCars();
+    {
+        engine::ScopedLogCapture capture(/*silenceOthers=*/!options.keepLog);
+        engine::Debug::SetLogEnabled(true);  // heard whatever the switch says; the capture puts it back
+        RegisterCars();
+        auto& report = world.Service<Infrastructure::ProjectStartReport>();
+        for (auto& e : capture->entries)
+            if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) report.failures.push_back(e.message);
+    }
 
     auto appMetrica = engine::MakePrefab("AppMetrica", [](engine::GameObject& root) {
         root.AddComponent<engine::AppMetricaObject>();
     });
     engine::di::ProjectContext::SetInstallers({
-        engine::di::InstallerOf<Infrastructure::ProjectInstaller>(),
+        engine::di::InstallerOf<Infrastructure::ProjectInstaller>(options.keepLog),
         engine::di::InstallerOf<Source::SceneNavigatorMonoInstaller>(),
         engine::di::InstallerOf<AppMetricaInstaller>(appMetrica, engine::PrefabPtr{}),
     });
     world.scenes().SetSceneList(ProjectScenes());
+}
+
+std::string ProjectStartFailure(engine::World& world) {
+    auto* report = world.FindService<Infrastructure::ProjectStartReport>();
+    return report && !report->failures.empty() ? report->failures.front() : std::string();
 }
 
 }  // namespace content

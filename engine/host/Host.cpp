@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 #include <thread>
 
@@ -175,15 +176,34 @@ void WindowHost::EndFrame() {
     }
 }
 
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int signal) { g_stopSignal = signal; }
+}  // namespace
+
+void InstallStopSignalHandlers() {
+    // SDL would turn these signals into a quit event, which nothing reads in a headless run.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int StopSignalReceived() { return g_stopSignal; }
+
 int RunFrames(Host& host, World& world, int maxFrames) {
     int frames = 0;
     while (maxFrames < 0 || frames < maxFrames) {
+        if (g_stopSignal) break;
         if (!host.PumpEvents()) break;
         host.BeginFrame();
         world.Frame();
         host.EndFrame();
         ++frames;
-        if (Application::quitRequested()) break;
+        if (Application::quitRequested() || g_stopSignal) break;
     }
     return frames;
 }

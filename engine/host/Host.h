@@ -70,8 +70,15 @@ private:
     double lastFrameEnd_ = 0;
 };
 
-// Runs frames until the game quits (Application::Quit), the window closes, or maxFrames have run
-// (maxFrames < 0: no limit). Returns the number of frames run.
+// Runs frames until the game quits (Application::Quit), the window closes, a stop signal came, or maxFrames
+// have run (maxFrames < 0: no limit). Returns the number of frames run.
 int RunFrames(Host& host, World& world, int maxFrames);
+
+// SIGINT and SIGTERM ask the run to stop at the end of the current frame (RunFrames returns) instead of
+// killing the process, so the program can save what it must. The handler only records the signal; SDL's
+// own handlers are kept out. Call before the first host is made.
+void InstallStopSignalHandlers();
+// The stop signal received (SIGINT or SIGTERM), or 0.
+int StopSignalReceived();
 
 }  // namespace engine

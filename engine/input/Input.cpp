@@ -7,9 +7,6 @@
 namespace engine {
 
 namespace {
-// A setting of the process, not of one world.
-bool g_multiTouch = true;
-
 struct State : WorldService {
     explicit State(World& world) {
         world.AddHook(Phase::Input, [this] { Apply(); }, -1000);
@@ -20,8 +17,13 @@ struct State : WorldService {
     Vector2 pointer;
     bool held = false, down = false, up = false;
     int primaryFinger = -2;  // the finger (or -1, the mouse) that counts while multi-touch is off; -2 none
+    bool multiTouch = true;
 };
 State& S() { return World::Current().Service<State>(); }
+State* SOrNull() {
+    World* w = World::CurrentOrNull();
+    return w ? &w->Service<State>() : nullptr;
+}
 
 Touch* FindTouch(State& s, int finger) {
     for (auto& t : s.touches)
@@ -41,7 +43,7 @@ void State::Apply() {
     auto events = std::move(s.queue);
     s.queue.clear();
     for (const RawPointerEvent& e : events) {
-        if (!g_multiTouch) {
+        if (!s.multiTouch) {
             if (e.action == PointerAction::Down) {
                 if (s.primaryFinger != -2) continue;  // a second finger is ignored
                 s.primaryFinger = e.fingerId;
@@ -58,7 +60,7 @@ void State::Apply() {
                     t->position = e.position;
                     t->phase = TouchPhase::Began;
                 }
-                if (g_multiTouch ? s.touches.size() == 1 : true) {
+                if (s.multiTouch ? s.touches.size() == 1 : true) {
                     s.down = true;
                     s.held = true;
                 }
@@ -79,7 +81,7 @@ void State::Apply() {
                     t->phase = e.action == PointerAction::Up ? TouchPhase::Ended : TouchPhase::Canceled;
                 }
                 s.pointer = e.position;
-                if (!g_multiTouch || std::none_of(s.touches.begin(), s.touches.end(), [](const Touch& x) {
+                if (!s.multiTouch || std::none_of(s.touches.begin(), s.touches.end(), [](const Touch& x) {
                         return x.phase != TouchPhase::Ended && x.phase != TouchPhase::Canceled;
                     })) {
                     if (s.held) s.up = true;
@@ -92,8 +94,13 @@ void State::Apply() {
 }
 }  // namespace
 
-bool Input::multiTouchEnabled() { return g_multiTouch; }
-void Input::SetMultiTouchEnabled(bool enabled) { g_multiTouch = enabled; }
+bool Input::multiTouchEnabled() {
+    State* s = SOrNull();
+    return s ? s->multiTouch : true;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    if (State* s = SOrNull()) s->multiTouch = enabled;
+}
 Vector2 Input::mousePosition() { return S().pointer; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
@@ -104,14 +111,5 @@ const std::vector<Touch>& Input::touches() { return S().touches; }
 void Input::Feed(const RawPointerEvent& e) { S().queue.push_back(e); }
 
 void Input::Attach(World& world) { world.Service<State>(); }
-
-void Input::Reset() {
-    State& s = S();
-    s.queue.clear();
-    s.touches.clear();
-    s.pointer = {};
-    s.held = s.down = s.up = false;
-    s.primaryFinger = -2;
-}
 
 }  // namespace engine

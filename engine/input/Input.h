@@ -2,8 +2,9 @@
 // Pointer and touch input. The host (SDL mouse and touch events) or a script feeds raw events; they take
 // effect at the start of the next frame's input phase, so "down" and "up" flags hold for one whole frame.
 // Screen positions are pixels with the origin at the bottom left (y up), like world space.
-// Input state belongs to the current World. While multi-touch is off (the game's setting) all of it is one pointer: the first finger down counts and
-// every other finger is ignored until it lifts.
+// All input state, the multi-touch switch included, belongs to the current World (a world service), so a new
+// world starts with nothing pressed and multi-touch on. While multi-touch is off (the game's setting) all of
+// it is one pointer: the first finger down counts and every other finger is ignored until it lifts.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -31,6 +32,7 @@ struct RawPointerEvent {
 
 class Input {
 public:
+    // The current world's switch (on in a new world); with no world it reads on and setting it does nothing.
     static bool multiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
 
@@ -51,8 +53,6 @@ public:
 
     // Makes sure this world's input runs from its first frame (it also starts on first use).
     static void Attach(World& world);
-    // Forgets pointer and touch state.
-    static void Reset();
 };
 
 }  // namespace engine

@@ -8,9 +8,8 @@
 
 void Bootstrapper::Start() {
     engine::DontDestroyOnLoad(gameObject());
-    if (!_fade) return;
-    _fade->gameObject()->SetActive(true);
-    engine::DOFade(_fade.get(), 0.0f, kFadeSeconds).OnComplete([this] {
+    if (_fade) _fade->gameObject()->SetActive(true);
+    FadeThen(0.0f, false, [this] {
         auto& scenes = engine::World::Current().scenes();
         _sceneChanged = scenes.activeSceneChanged.Add([this](engine::Scene* a, engine::Scene* b) { OnSceneChanged(a, b); });
         scenes.LoadScene(1, engine::LoadSceneMode::Single);
@@ -29,11 +28,32 @@ void Bootstrapper::OnSceneChanged(engine::Scene*, engine::Scene*) {
 engine::Task<> Bootstrapper::Wait(engine::CancellationToken cancellationToken) {
     co_await engine::Delay(kWaitSeconds, engine::DelayType::UnscaledDeltaTime, engine::PlayerLoopTiming::Update,
                            cancellationToken);
-    if (cancellationToken.IsCancellationRequested() || !_fade) co_return;
-    engine::DOFade(_fade.get(), 1.0f, kFadeSeconds).SetUpdate(true).OnComplete([this] {
+    if (cancellationToken.IsCancellationRequested()) co_return;
+    FadeThen(1.0f, true, [this] {
         engine::Time::SetTimeScale(1.0f);
         engine::Destroy(gameObject());
     });
+}
+
+void Bootstrapper::FadeThen(float alpha, bool unscaled, std::function<void()> next) {
+    engine::Ref<Bootstrapper> self(this);
+    auto done = [self, next = std::move(next)] {
+        if (self) next();
+    };
+    if (_fade) {
+        // OnKill runs when the fade ends and also when the overlay dies half-way, so start-up goes on either way.
+        auto fade = engine::DOFade(_fade.get(), alpha, kFadeSeconds);
+        if (unscaled) fade.SetUpdate(true);
+        fade.OnKill(done);
+        return;
+    }
+    AfterFadeTime(unscaled, engine::GetCancellationTokenOnDestroy(this), std::move(done)).Forget();
+}
+
+engine::Task<> Bootstrapper::AfterFadeTime(bool unscaled, engine::CancellationToken token, std::function<void()> next) {
+    co_await engine::Delay(kFadeSeconds, unscaled ? engine::DelayType::UnscaledDeltaTime : engine::DelayType::DeltaTime,
+                           engine::PlayerLoopTiming::Update, token);
+    next();
 }
 
 void Bootstrapper::OnDestroy() {

@@ -1,6 +1,8 @@
 #pragma once
 // One switch at a time: start hook, 1 s pause (real time), asynchronous single-mode load with progress
-// every frame, 1 s pause, end hook. A request while a switch runs is dropped.
+// every frame, 1 s pause, end hook. A request while a switch runs is dropped. A switch that fails (a name
+// that is no scene, a hook or scene builder that throws) logs the error and still ends with the end hook;
+// Dispose cancels the running switch without the end hook. Either way the navigator is free again.
 #include <memory>
 #include <vector>
 
@@ -36,15 +38,18 @@ public:
     void Dispose() override;
 
     bool isSceneLoading() const { return _isSceneLoading; }
+    // Cancellation sources alive: one while a switch runs, none between switches.
+    size_t cancellationSourceCount() const { return _disposables.size(); }
 
 private:
     engine::Task<> SwitchSceneAsync(std::string sceneName, bool isPreload);
-    engine::detail::Wait SetDelay(float delayTime);
+    engine::detail::Wait SetDelay(float delayTime, engine::CancellationToken token);
 
     engine::Action<> _onSceneLoadingStart;
     engine::Action<float> _sceneLoadingProgress;
     engine::Action<> _onSceneLoadingEnd;
     std::shared_ptr<engine::AsyncOperation> _loadingSceneProcess;
+    // The running switch's source (Dispose cancels it); dropped when the switch ends.
     std::vector<std::unique_ptr<engine::CancellationTokenSource>> _disposables;
     bool _isSceneLoading = false;
 };

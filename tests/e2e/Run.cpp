@@ -1,6 +1,8 @@
 #include "tests/e2e/Run.h"
 
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -8,15 +10,18 @@
 
 namespace e2e {
 
-RunResult RunGame(const std::vector<std::string>& args) {
+namespace {
+// Starts the game with its output on a pipe; returns the pid (the read end in *out), or -1.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int* out) {
     int pipefd[2];
-    if (pipe(pipefd) != 0) return {};
+    if (pipe(pipefd) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
         dup2(pipefd[1], 1);
         dup2(pipefd[1], 2);
         close(pipefd[0]);
         close(pipefd[1]);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
         std::string bin = DD_GAME_BINARY;
         argv.push_back(bin.data());
@@ -27,15 +32,68 @@ RunResult RunGame(const std::vector<std::string>& args) {
         _exit(127);
     }
     close(pipefd[1]);
+    if (pid < 0) {
+        close(pipefd[0]);
+        return -1;
+    }
+    *out = pipefd[0];
+    return pid;
+}
+
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+}  // namespace
+
+RunResult RunGame(const std::vector<std::string>& args) { return RunGame(args, {}); }
+
+RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    int out = -1;
+    pid_t pid = Spawn(args, env, &out);
+    if (pid < 0) return {};
     RunResult r;
     char buf[4096];
     ssize_t n;
-    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<size_t>(n));
-    close(pipefd[0]);
+    while ((n = read(out, buf, sizeof buf)) > 0) r.output.append(buf, static_cast<size_t>(n));
+    close(out);
     int status = 0;
     waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.exitCode = ExitCode(status);
     return r;
+}
+
+RunningGame::RunningGame(const std::vector<std::string>& args) {
+    pid_ = Spawn(args, {}, &out_);
+    if (out_ >= 0) fcntl(out_, F_SETFL, fcntl(out_, F_GETFL) | O_NONBLOCK);
+}
+
+RunningGame::~RunningGame() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+}
+
+bool RunningGame::Signal(int signal) const { return pid_ > 0 && kill(pid_, signal) == 0; }
+
+bool RunningGame::Wait(double seconds, RunResult& result) {
+    auto drain = [&] {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(out_, buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
+    };
+    for (double waited = 0; pid_ > 0; waited += 0.01) {
+        drain();
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            drain();
+            result.exitCode = ExitCode(status);
+            return true;
+        }
+        if (waited >= seconds) return false;
+        usleep(10000);
+    }
+    return false;
 }
 
 std::string ReadText(const std::string& path) {

@@ -11,3 +11,24 @@ struct RunResult {
 RunResult RunGame(const std::vector<std::string>& args);
 std::string ReadText(const std::string& path);
 }  // namespace e2e
+
+namespace e2e {
+// Runs the game with extra environment variables (NAME=value).
+RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env);
+
+// A game started in the background, for tests that signal it.
+class RunningGame {
+public:
+    explicit RunningGame(const std::vector<std::string>& args);
+    ~RunningGame();  // kills the game if it still runs
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+    bool Signal(int signal) const;
+    // Waits up to `seconds` for the game to end; false when it did not (it is then killed).
+    bool Wait(double seconds, RunResult& result);
+
+private:
+    int pid_ = -1;
+    int out_ = -1;
+};
+}  // namespace e2e

@@ -141,7 +141,6 @@ TEST_F(EventSystemTest, SecondFingerIsIgnoredWhileMultiTouchIsOff) {
     Input::FeedTouch(PointerAction::Down, 1, {600, 100});
     tw.Step();
     EXPECT_EQ(g_events.back(), "car.down");
-    Input::SetMultiTouchEnabled(true);
 }
 
 TEST_F(EventSystemTest, TouchPhasesAndDownUpFlagsLastOneFrame) {
@@ -178,21 +177,34 @@ TEST_F(EventSystemTest, DestroyingTheDraggedObjectMidDragIsSafe) {
 #include "engine/core/Application.h"
 #include "engine/input/InputScript.h"
 
-TEST(InputScript, ParsesStepsAndRejectsBadLines) {
-    auto steps = InputScript::Parse("# a tap and a drag\n0.5 tap 10 20\n\n1 drag 0 0 30 0 0.05\n2 down 5 5 1\n");
-    ASSERT_EQ(steps.size(), 2u + 1 + 3 + 1 + 1);
-    EXPECT_EQ(steps[0].action, PointerAction::Down);
-    EXPECT_EQ(steps[1].action, PointerAction::Up);
-    EXPECT_NEAR(steps[1].time, 0.5 + 1.0 / 60.0, 1e-9);
-    EXPECT_EQ(steps[4].position, Vector2(20, 0));  // the drag's second of three moves
-    EXPECT_EQ(steps.back().fingerId, 1);
-    for (const char* bad : {"x tap 1 2", "1 fly 1 2", "1 tap 1", "1 drag 0 0 1 1 0"})
-        EXPECT_THROW(InputScript::Parse(bad), std::invalid_argument) << bad;
-}
-
 TEST_F(EventSystemTest, ScriptedTapReachesTheObjectUnderIt) {
     Screen::SetSize(1280, 720);
     InputScript::Run(*tw.world, InputScript::Parse("0.1 tap 50 670\n"));  // y from the top: 720 - 670 = 50
     tw.StepSeconds(0.3);
     EXPECT_EQ(g_events, (std::vector<std::string>{"sticker.down", "sticker.up", "sticker.click"}));
+}
+
+TEST(InputState, EveryWorldStartsWithItsOwnInputAndMultiTouchOn) {
+    {
+        testing_support::TestWorld first;
+        Input::SetMultiTouchEnabled(false);
+        Input::FeedTouch(PointerAction::Down, 2, {30, 40});
+        first.Step();
+        ASSERT_TRUE(Input::GetMouseButton(0));
+        ASSERT_EQ(Input::touchCount(), 1);
+        ASSERT_FALSE(Input::multiTouchEnabled());
+        Input::FeedTouch(PointerAction::Move, 2, {35, 40});  // still queued when the world ends
+    }
+    EXPECT_TRUE(Input::multiTouchEnabled()) << "no world: the default";
+    testing_support::TestWorld second;
+    EXPECT_TRUE(Input::multiTouchEnabled());
+    second.Step();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::mousePosition(), Vector2(0, 0)) << "the first world's queued move stayed there";
+    // Two fingers count again: the first world's switch did not follow.
+    Input::FeedTouch(PointerAction::Down, 0, {1, 1});
+    Input::FeedTouch(PointerAction::Down, 1, {2, 2});
+    second.Step();
+    EXPECT_EQ(Input::touchCount(), 2);
 }

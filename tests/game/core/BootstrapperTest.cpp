@@ -11,19 +11,24 @@
 using namespace engine;
 
 namespace {
-// The bootstrap scene as the game has it (a bootstrapper with its overlay under it) and a start scene.
-void BootstrapScenes(testing_support::TestWorld& tw, Ref<Bootstrapper>& boot, Ref<Image>& fade, bool fadeStartsOff) {
+// The bootstrap scene as the game has it (a bootstrapper with its overlay under it), the scene at list
+// position 1 and, at position 2, one named "Start": a bootstrapper that loaded a scene by name instead of by
+// position would land there.
+void BootstrapScenes(testing_support::TestWorld& tw, Ref<Bootstrapper>& boot, Ref<Image>& fade, bool fadeStartsOff,
+                     bool withOverlay = true) {
     tw.world->scenes().SetSceneList({
         {"Bootstrap",
-         [&boot, &fade, fadeStartsOff] {
+         [&boot, &fade, fadeStartsOff, withOverlay] {
              auto* root = GameObject::Create("Bootstrapper");
              boot = root->AddComponent<Bootstrapper>();
+             if (!withOverlay) return;
              auto* f = root->AddChild("Fade");
              f->AddComponent<RectTransform>();
              fade = f->AddComponent<Image>();
              if (fadeStartsOff) f->SetActive(false);  // the bootstrapper switches it on
              boot->_fade = fade.get();
          }},
+        {"Splash", [] { GameObject::Create("SplashThing"); }},
         {"Start", [] { GameObject::Create("StartThing"); }},
     });
     tw.world->scenes().LoadSceneImmediate(0);
@@ -58,8 +63,8 @@ TEST(Bootstrapper, FadeOutLoadFreezeWaitFadeInAndGo) {
     EXPECT_GT(at(29).alpha, 0.0f);
     EXPECT_FLOAT_EQ(at(30).alpha, 0.0f);
     EXPECT_EQ(at(30).scene, "Bootstrap");
-    // The start scene (list position 1) loads at the next frame and game time freezes.
-    EXPECT_EQ(at(31).scene, "Start");
+    // The scene at list position 1 loads at the next frame and game time freezes.
+    EXPECT_EQ(at(31).scene, "Splash");
     EXPECT_FLOAT_EQ(at(31).timeScale, 0.0f);
     // 2 s of real time with the overlay gone.
     EXPECT_FLOAT_EQ(at(150).alpha, 0.0f);
@@ -72,7 +77,7 @@ TEST(Bootstrapper, FadeOutLoadFreezeWaitFadeInAndGo) {
     EXPECT_FLOAT_EQ(at(180).timeScale, 1.0f);
     EXPECT_FALSE(at(180).bootstrapperAlive);
     EXPECT_FALSE(fade);
-    EXPECT_EQ(at(185).scene, "Start");
+    EXPECT_EQ(at(185).scene, "Splash");
 }
 
 TEST(Bootstrapper, DestroyedDuringTheWaitEndsQuietly) {
@@ -87,4 +92,44 @@ TEST(Bootstrapper, DestroyedDuringTheWaitEndsQuietly) {
     tw.Step(200);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);  // the second fade never ran, so nothing restored it
     EXPECT_TRUE(cap->entries.empty());
+}
+
+TEST(Bootstrapper, WithoutAnOverlayOrWhenItDiesStartUpStillEndsWithTimeRunning) {
+    struct Case {
+        const char* what;
+        bool withOverlay;
+        int destroyOverlayAtFrame;  // 0: never
+    };
+    const Case cases[] = {
+        {"no overlay", false, 0},
+        {"overlay gone while fading out", true, 10},
+        {"overlay gone during the freeze", true, 60},
+        {"overlay gone while fading in", true, 160},
+    };
+    for (const Case& c : cases) {
+        testing_support::TestWorld tw;
+        Ref<Bootstrapper> boot;
+        Ref<Image> fade;
+        BootstrapScenes(tw, boot, fade, false, c.withOverlay);
+        ScopedLogCapture cap;
+        int frozenFrom = 0, runningAgainAt = 0;
+        for (int f = 1; f <= 240; ++f) {
+            if (f == c.destroyOverlayAtFrame) {
+                ASSERT_TRUE(fade) << c.what;
+                Destroy(fade->gameObject());
+            }
+            tw.Step();
+            if (!frozenFrom && Time::timeScale() == 0.0f) frozenFrom = f;
+            if (frozenFrom && !runningAgainAt && Time::timeScale() == 1.0f) runningAgainAt = f;
+        }
+        EXPECT_EQ(tw.world->scenes().GetActiveScene()->name(), "Splash") << c.what;
+        ASSERT_GT(frozenFrom, 0) << c.what << ": the scene at position 1 never came";
+        EXPECT_LE(frozenFrom, 32) << c.what << ": at most the first fade's 30 frames and the load";
+        ASSERT_GT(runningAgainAt, 0) << c.what << ": game time stayed frozen";
+        // The freeze is 2 s of real time (120 frames) and at most one 0.5 s fade (30 frames) more.
+        EXPECT_GE(runningAgainAt - frozenFrom, 120) << c.what;
+        EXPECT_LE(runningAgainAt - frozenFrom, 152) << c.what;
+        EXPECT_FALSE(boot) << c.what << ": the bootstrapper removes itself";
+        EXPECT_TRUE(cap->entries.empty()) << c.what << ": " << cap->entries.front().message;
+    }
 }

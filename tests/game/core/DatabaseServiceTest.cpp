@@ -144,3 +144,24 @@ TEST_F(DatabaseServiceTest, EmptyCarOrWheelFolderIsAClearError) {
         EXPECT_NE(std::string(e.what()).find("\"Wheels\""), std::string::npos);
     }
 }
+
+TEST_F(DatabaseServiceTest, TheShuffleFollowsTheEngineSeed) {
+    AddCar("car00_racer", 0, "racer");
+    AddSprites("Wheels", {"Blue"});
+    auto order = [](uint32_t engineSeed) {
+        engine::Random::InitState(engineSeed);
+        DatabaseService db;  // the default seed source
+        db.Initialize();
+        std::vector<Cat> out;
+        for (auto& [c, list] : db.StickerPack()) out.push_back(c);
+        return out;
+    };
+    // Seeds 1..8 give more than one order (there are 24); each seed gives the same order twice.
+    std::set<std::vector<Cat>> orders;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        auto first = order(seed);
+        EXPECT_EQ(order(seed), first) << "seed " << seed;
+        orders.insert(first);
+    }
+    EXPECT_GT(orders.size(), 1u) << "the seed reaches the shuffle";
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "Source/SceneNavigator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -12,7 +15,17 @@ namespace {
 class SceneNavigatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sm().SetSceneList({{"Boot", [] {}}, {"Start", [] {}}, {"MainMenu", [] {}}, {"Map", [] {}}, {"Garage", [] {}}});
+        std::vector<SceneEntry> list;
+        for (const char* name : {"Boot", "Start", "MainMenu", "Map", "Garage"})
+            list.push_back({name, [this, name] {
+                                built.push_back(name);
+                                lastThing = GameObject::Create(std::string(name) + "Thing");
+                            }});
+        list.push_back({"Broken", [this] {
+                            built.push_back("Broken");
+                            throw std::runtime_error("the Broken scene's builder failed");
+                        }});
+        sm().SetSceneList(std::move(list));
         sm().LoadSceneImmediate(1);
         nav.SetOnSceneLoadingStart(nav.OnSceneLoadingStart() + Action<>([this] {
                                        ++starts;
@@ -32,6 +45,8 @@ protected:
     int starts = 0, ends = 0;
     float startTime = -1, endTime = -1;
     std::vector<float> progress;
+    std::vector<std::string> built;  // scene names in the order their builders ran
+    Ref<GameObject> lastThing;       // the object the last scene built
 };
 }  // namespace
 
@@ -96,11 +111,21 @@ TEST_F(SceneNavigatorTest, PreloadHoldsTheSceneUntilStarted) {
 }
 
 TEST_F(SceneNavigatorTest, ReloadAndUnknownSceneEndTheSwitch) {
+    Ref<GameObject> before = lastThing;
+    ASSERT_TRUE(before);
+    Scene* oldScene = sm().GetActiveScene();
+    int oldHandle = oldScene->handle();
     nav.ReloadScene();
     tw.StepSeconds(3.0);
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(Active(), "Start");
+    // Rebuilt, not kept: the builder ran again, into a new scene, and the old scene's object is gone.
+    EXPECT_EQ(built, (std::vector<std::string>{"Start", "Start"}));
+    EXPECT_NE(sm().GetActiveScene()->handle(), oldHandle);
+    EXPECT_FALSE(before);
+    ASSERT_TRUE(lastThing);
+    EXPECT_EQ(lastThing->name(), "StartThing");
     engine::ScopedLogCapture cap;
     nav.SwitchScene("Nowhere");
     tw.StepSeconds(1.5);
@@ -117,4 +142,90 @@ TEST_F(SceneNavigatorTest, DisposeCancelsARunningSwitchQuietly) {
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(Active(), "Start");
     EXPECT_TRUE(cap->entries.empty());
+}
+
+TEST_F(SceneNavigatorTest, DisposeAtAnyStageFreesTheNavigatorWithoutTheEndHook) {
+    struct Case {
+        const char* stage;
+        double disposeAfter;  // seconds after the switch began
+    };
+    // First pause (1 s), loading (frames 61-64), second pause (until about 2.07 s).
+    for (const Case& c : {Case{"first pause", 0.5}, Case{"loading", 1.0 + 2.0 / 60.0}, Case{"second pause", 1.5}}) {
+        starts = ends = 0;
+        engine::ScopedLogCapture cap;
+        nav.SwitchScene("Map");
+        tw.StepSeconds(c.disposeAfter);
+        ASSERT_TRUE(nav.isSceneLoading()) << c.stage;
+        nav.Dispose();
+        EXPECT_FALSE(nav.isSceneLoading()) << c.stage;
+        tw.StepSeconds(3.0);
+        EXPECT_EQ(ends, 0) << c.stage << ": a disposed switch runs no end hook";
+        // The navigator takes the next switch.
+        nav.SwitchScene("Garage");
+        EXPECT_EQ(starts, 2) << c.stage;
+        tw.StepUntil([&] { return ends == 1; }, 400);
+        EXPECT_EQ(Active(), "Garage") << c.stage;
+        EXPECT_FALSE(nav.isSceneLoading()) << c.stage;
+        EXPECT_TRUE(cap->entries.empty()) << c.stage << ": " << cap->entries.front().message;
+        nav.SwitchScene("Start");
+        tw.StepUntil([&] { return !nav.isSceneLoading(); }, 400);
+    }
+}
+
+TEST_F(SceneNavigatorTest, ANavigatorDestroyedMidSwitchIsNeverTouchedAgain) {
+    // Destroyed in every stage; the sanitizer build catches a switch that resumes into the freed navigator.
+    for (double after : {0.5, 1.0 + 2.0 / 60.0, 1.5}) {
+        auto doomed = std::make_unique<SceneNavigator>();
+        int doomedEnds = 0;
+        doomed->SetOnSceneLoadingEnd(Action<>([&doomedEnds] { ++doomedEnds; }));
+        doomed->SwitchScene(Active() == "Map" ? "Garage" : "Map");
+        tw.StepSeconds(after);
+        doomed.reset();
+        tw.StepSeconds(3.0);
+        EXPECT_EQ(doomedEnds, 0) << after;
+    }
+}
+
+TEST_F(SceneNavigatorTest, OnlyTheRunningSwitchHoldsACancellationSource) {
+    EXPECT_EQ(nav.cancellationSourceCount(), 0u);
+    for (const char* scene : {"Map", "Garage", "Map", "MainMenu"}) {
+        nav.SwitchScene(scene);
+        EXPECT_EQ(nav.cancellationSourceCount(), 1u) << scene;
+        tw.StepUntil([&] { return !nav.isSceneLoading(); }, 400);
+        EXPECT_EQ(nav.cancellationSourceCount(), 0u) << scene;
+    }
+    nav.SwitchScene("Nowhere");
+    tw.StepSeconds(1.5);
+    EXPECT_EQ(nav.cancellationSourceCount(), 0u) << "a failed switch lets go of its source too";
+}
+
+TEST_F(SceneNavigatorTest, FailuresInsideTheSwitchEndItLikeAnUnknownName) {
+    struct Case {
+        const char* what;
+        std::function<void()> begin;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a scene builder that throws", [this] { nav.SwitchScene("Broken"); }, "the Broken scene's builder failed"},
+        {"a start hook that throws",
+         [this] {
+             auto saved = nav.OnSceneLoadingStart();
+             nav.SetOnSceneLoadingStart(saved + Action<>([] { throw std::runtime_error("start hook failed"); }));
+             nav.SwitchScene("Map");
+             nav.SetOnSceneLoadingStart(saved);
+         },
+         "start hook failed"},
+    };
+    for (const Case& c : cases) {
+        ends = 0;
+        engine::ScopedLogCapture cap;
+        c.begin();
+        tw.StepSeconds(3.0);
+        EXPECT_EQ(ends, 1) << c.what;
+        EXPECT_FALSE(nav.isSceneLoading()) << c.what;
+        EXPECT_TRUE(cap->Contains(c.logged)) << c.what;
+        nav.SwitchScene("Garage");
+        tw.StepUntil([&] { return ends == 2; }, 400);
+        EXPECT_EQ(Active(), "Garage") << c.what << ": the next switch runs";
+    }
 }

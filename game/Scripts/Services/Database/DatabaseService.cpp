@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Debug.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/Resources.h"
 
@@ -32,8 +33,12 @@ void DatabaseService::Initialize() {
     Shuffle(rng, order.data(), order.size());
     MoveFoodsToFront(order);
     stickerPack_.clear();
-    for (EStickerCategory c : order)
+    std::string names;
+    for (EStickerCategory c : order) {
         stickerPack_.emplace_back(c, engine::Resources::LoadAll<engine::Sprite>("Stickers/" + ToString(c)));
+        names += (names.empty() ? "" : ", ") + ToString(c);
+    }
+    engine::Debug::Log("[DatabaseService] Sticker packs in order: " + names);
 
     selectedCar_ = carList_[0];
     frontWheel_ = wheelList_[0];

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "Scripts/Services/Database/IDatabaseService.h"
+#include "engine/core/Random.h"
 #include "engine/di/Deps.h"
 #include "engine/di/Hooks.h"
 
@@ -43,8 +44,9 @@ public:
     SpritePtr Paint() const override { return paint_; }
     void SetPaint(SpritePtr s) override { paint_ = std::move(s); }
 
-    // Where the category shuffle takes its seed (a new one every launch unless a test sets it).
-    std::function<uint32_t()> seedSource = [] { return std::random_device{}(); };
+    // Where the category shuffle takes its seed: the engine's generator, which the program seeds from
+    // --seed (the same order every run) or else from the system (a new order every launch).
+    std::function<uint32_t()> seedSource = [] { return static_cast<uint32_t>(engine::Random::Generator()()); };
 
     // Fisher-Yates from the end: for n = length down to 2, swap index n-1 with k drawn from [0, n).
     template <class Rng, class T>
