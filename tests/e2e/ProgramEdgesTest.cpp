@@ -87,10 +87,12 @@ TEST(ProgramOutputs, AFailedScreenshotStillSavesThePreferences) {
 
 TEST(ProgramOutputs, AFailedPreferencesSaveSaysWhy) {
     testing_support::TempDir data;
-    fs::create_directory(data.path() / "prefs.json");  // a folder where the file must go: the rename fails
+    // A folder, with something in it, where the save's temporary file must go: it cannot be cleared away.
+    fs::create_directories(data.path() / "prefs.json.tmp" / "inside");
     auto r = RunGame({"--headless", "--frames", "2", "--size", "64x48", "--data-dir", data.str()});
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_TRUE(Has(r.output, "doodledrive: fatal: could not save the preferences in " + data.str() + ": Is a directory"))
+    EXPECT_TRUE(Has(r.output, "doodledrive: fatal: could not save the preferences in " + data.str() + ": cannot remove the old " +
+                           (data.path() / "prefs.json.tmp").string() + ": Is a directory"))
         << r.output;
 }
 

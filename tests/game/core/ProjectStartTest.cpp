@@ -1,6 +1,7 @@
 // The project context as the game builds it: the root installer's switches and the services' start order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeindex>
 #include <vector>
 
@@ -38,11 +39,19 @@ TEST(ProjectStart, RootInstallerStartsTheServicesAndSetsTheSwitches) {
     EXPECT_EQ(engine::Application::targetFrameRate(), 120);
     EXPECT_FALSE(engine::Input::multiTouchEnabled());
     auto& c = engine::di::ProjectContext::Instance().Container();
-    // The services with a start step start in this order, and no other object of the project context has one:
-    // the launch counter, then the content database, then the sound service.
-    EXPECT_EQ(c.initialized(), (std::vector<std::type_index>{typeid(PlayCountService),
-                                                             typeid(Services::Database::DatabaseService),
-                                                             typeid(SoundService)}));
+    // The services with a start step start in this order: the launch counter, then the content database, then
+    // the sound service. (The start-failure watch of the root installer brackets them with hooks of its own.)
+    const std::vector<std::type_index> services{typeid(PlayCountService), typeid(Services::Database::DatabaseService),
+                                                typeid(SoundService)};
+    std::vector<std::type_index> started;
+    for (const std::type_index& t : c.initialized())
+        if (std::find(services.begin(), services.end(), t) != services.end()) started.push_back(t);
+    EXPECT_EQ(started, services);
+    ASSERT_FALSE(c.initialized().empty());
+    EXPECT_EQ(std::find(services.begin(), services.end(), c.initialized().front()), services.end())
+        << "the start watch opens before the first service starts";
+    EXPECT_EQ(std::find(services.begin(), services.end(), c.initialized().back()), services.end())
+        << "the start watch closes after the last service started";
     EXPECT_EQ(c.Resolve<IPlayCount>()->GetPlayCount(), 42);
     EXPECT_EQ(engine::Prefs::GetInt("playCount"), 42);
     auto* db = c.Resolve<Services::Database::IDatabaseService>();
