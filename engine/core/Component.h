@@ -79,6 +79,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyCalled_ = false;  // OnDestroy has run (or is running)
     int updateIndex_ = -1;        // slot in the world's update list
 };
 

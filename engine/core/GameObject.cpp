@@ -107,8 +107,11 @@ void GameObject::RefreshActiveInHierarchy() {
     PropagateActive(this, changes);
     if (!pool_->lifecycle()) return;
     World& w = World::Current();
-    for (auto& [g, nowActive] : changes) {
-        if (g->destroying_) continue;
+    // Handles: an OnEnable or OnDisable may destroy an object further down the list.
+    std::vector<std::pair<Ref<GameObject>, bool>> todo(changes.begin(), changes.end());
+    for (auto& [r, nowActive] : todo) {
+        GameObject* g = r.get();
+        if (!g || g->destroying_) continue;
         if (nowActive)
             w.OnActivated(g);
         else
