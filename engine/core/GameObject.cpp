@@ -85,21 +85,42 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         if (auto* b = dynamic_cast<Behaviour*>(raw)) World::Current().OnComponentAdded(b);
 }
 
-Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+GameObject::TransformCarry GameObject::EndTransformInPlace() {
     Transform* old = transform_;
+    TransformCarry carry;
+    carry.instanceId = old->GetInstanceID();
+    carry.liveness = old->liveness();
+    carry.parent = old->parent_;
+    carry.children = std::move(old->children_);
+    carry.localPosition = old->localPosition_;
+    carry.localRotation = old->localRotation_;
+    carry.localScale = old->localScale_;
+    carry.version = old->version_;
+    carry.destroyListeners = std::move(old->destroyListeners_);
+    // The storage belongs to the component list; it is reused, not freed.
+    (void)components_.front().release();
+    old->~Transform();
+    return carry;
+}
+
+void GameObject::AdoptTransform(Transform* t, TransformCarry carry) {
+    t->AdoptIdentity(carry.instanceId, std::move(carry.liveness));
     t->gameObject_ = this;
-    t->parent_ = old->parent_;
-    t->children_ = old->children_;
-    t->localPosition_ = old->localPosition_;
-    t->localRotation_ = old->localRotation_;
-    t->localScale_ = old->localScale_;
-    if (old->parent_)
-        for (auto*& c : old->parent_->children_)
-            if (c == old) c = t.get();
-    for (auto* c : t->children_) c->parent_ = t.get();
-    transform_ = t.get();
-    components_.front() = std::move(t);  // the old transform dies here
-    return transform_;
+    t->parent_ = carry.parent;
+    t->children_ = std::move(carry.children);
+    t->localPosition_ = carry.localPosition;
+    t->localRotation_ = carry.localRotation;
+    t->localScale_ = carry.localScale;
+    t->version_ = carry.version;
+    t->destroyListeners_ = std::move(carry.destroyListeners);
+    // The address is unchanged; the links are rewritten with the new object's pointer all the same.
+    if (t->parent_)
+        for (auto*& c : t->parent_->children_)
+            if (static_cast<void*>(c) == static_cast<void*>(t)) c = t;
+    for (auto* c : t->children_) c->parent_ = t;
+    transform_ = t;
+    components_.front().reset(t);
+    t->Changed();  // renderers and layout see a new kind of transform
 }
 
 void GameObject::RefreshActiveInHierarchy() {
