@@ -19,6 +19,8 @@ public:
     ~Component() override;
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
+    // The world its object lives in (the current world for a component on no object or on a prefab asset).
+    World& world() const;
     const std::string& name() const;
     void SetName(std::string n) override;
 

@@ -17,6 +17,7 @@ namespace engine {
 
 class Scene;
 class ObjectPool;
+class World;
 
 class GameObject final : public Object {
 public:
@@ -25,6 +26,9 @@ public:
     ~GameObject() override;
 
     Transform* transform() const { return transform_; }
+    // The world this object lives in. A prefab's inspectable asset belongs to no world: it answers the
+    // current one. Engine code acting on behalf of an object uses this rather than World::Current().
+    World& world() const;
     Scene* scene() const;
     int layer() const { return layer_; }
     void SetLayer(int layer);

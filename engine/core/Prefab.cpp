@@ -19,7 +19,7 @@ GameObject& Prefab::asset() const {
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent, const std::function<void(GameObject&)>& beforeWake) {
-    World& w = World::Current();
+    World& w = parent ? parent->gameObject()->world() : World::Current();
     w.SuspendLifecycle();
     GameObject* go = nullptr;
     try {

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -13,8 +14,10 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
-
+std::atomic<int> g_nextServiceSlot{0};
 }  // namespace
+
+int detail::NextWorldServiceSlot() { return g_nextServiceSlot++; }
 
 // ---------------------------------------------------------------------------------------------- ObjectPool
 
@@ -50,7 +53,7 @@ void ObjectPool::DestroyAll() {
 // ---------------------------------------------------------------------------------------------- World
 
 World::World(std::shared_ptr<Clock> clock)
-    : clock_(std::move(clock)), pool_(std::make_unique<ObjectPool>(true)), previous_(g_current) {
+    : clock_(std::move(clock)), pool_(std::make_unique<ObjectPool>(true, this)), previous_(g_current) {
     if (!clock_) clock_ = std::make_shared<SystemClock>();
     g_current = this;
     time_.lastNow = time_.startNow = clock_->Now();
@@ -63,15 +66,12 @@ World::~World() {
     if (scenes_->dontDestroyOnLoadScene()) RunLogged([&] { DestroySceneObjects(scenes_->dontDestroyOnLoadScene()); });
     // Objects created with no scene at all (should not happen) go too.
     pool_->DestroyAll();
+    tearingDown_ = true;
     while (!serviceOrder_.empty()) {
-        auto svc = std::move(serviceOrder_.back());
+        OwnedService svc = std::move(serviceOrder_.back());
         serviceOrder_.pop_back();
-        for (auto it = services_.begin(); it != services_.end(); ++it)
-            if (it->second == svc.get()) {
-                services_.erase(it);
-                break;
-            }
-        svc.reset();
+        services_[svc.slot] = nullptr;
+        svc.service.reset();
     }
     scenes_.reset();
     g_current = previous_;
