@@ -10,13 +10,6 @@ namespace engine::detail {
 
 namespace {
 
-// The loop last looked up, so that parking a wait rarely needs the world's service map. Cleared by the loop's
-// destructor, so it never outlives its world.
-World* g_cachedWorld = nullptr;
-AsyncLoop* g_cachedLoop = nullptr;
-// The world whose loop is being torn down.
-const World* g_shuttingDown = nullptr;
-
 constexpr size_t Index(PlayerLoopTiming t) { return static_cast<size_t>(t); }
 
 bool IsCancellation(const std::exception_ptr& e) {
@@ -69,12 +62,7 @@ AsyncLoop::AsyncLoop(World& world) : world_(world) {
 
 AsyncLoop::~AsyncLoop() {
     world_.gameObjectDeactivated.Remove(deactivated_);
-    if (g_cachedLoop == this) {
-        g_cachedLoop = nullptr;
-        g_cachedWorld = nullptr;
-    }
-    const World* previous = g_shuttingDown;
-    g_shuttingDown = &world_;
+    // The world is tearing down (World::tearingDown): new waits are refused from here on.
     for (auto id : hooks_) world_.RemoveHook(id);
     alive_.reset();  // destroy listeners that fire from now on do nothing
 
@@ -97,20 +85,13 @@ AsyncLoop::~AsyncLoop() {
     }
     routines_.clear();
     destroyTokens_.clear();
-    g_shuttingDown = previous;
 }
 
-AsyncLoop& AsyncLoop::Of(World& world) {
-    if (&world == g_cachedWorld) return *g_cachedLoop;
-    AsyncLoop& loop = world.Service<AsyncLoop>();
-    g_cachedWorld = &world;
-    g_cachedLoop = &loop;
-    return loop;
-}
+AsyncLoop& AsyncLoop::Of(World& world) { return world.Service<AsyncLoop>(); }
 
 AsyncLoop& AsyncLoop::Current() { return Of(World::Current()); }
 
-bool AsyncLoop::ShuttingDown(const World* world) { return world && world == g_shuttingDown; }
+bool AsyncLoop::ShuttingDown(const World* world) { return world && world->tearingDown(); }
 
 size_t AsyncLoop::waitingTaskCount() const {
     size_t n = 0;
@@ -430,8 +411,14 @@ Wait Yield(PlayerLoopTiming timing, CancellationToken token) {
     return Wait(c, std::move(token));
 }
 
+// The world of the object a call acts for (the current one when there is none).
+static World* WorldFor(const Component* c) {
+    if (c && c->gameObject()) return &c->world();
+    return World::CurrentOrNull();
+}
+
 Coroutine StartCoroutine(Behaviour* owner, IEnumerator routine) {
-    World* w = World::CurrentOrNull();
+    World* w = WorldFor(owner);
     if (!w || AsyncLoop::ShuttingDown(w)) return {};
     return AsyncLoop::Of(*w).Start(owner, std::move(routine));
 }
@@ -443,7 +430,7 @@ void StopCoroutine(const Coroutine& routine) {
 }
 
 void StopAllCoroutines(Behaviour* owner) {
-    World* w = World::CurrentOrNull();
+    World* w = WorldFor(owner);
     if (!owner || !w || AsyncLoop::ShuttingDown(w)) return;
     if (auto* loop = w->FindService<AsyncLoop>()) loop->StopAll(owner->GetInstanceID());
 }
@@ -459,7 +446,7 @@ void CoroutineHost::StopCoroutine(const Coroutine& routine) { engine::StopCorout
 void CoroutineHost::StopAllCoroutines() { engine::StopAllCoroutines(Owner()); }
 
 CancellationToken GetCancellationTokenOnDestroy(Component* component) {
-    World* w = World::CurrentOrNull();
+    World* w = WorldFor(component);
     if (!w || AsyncLoop::ShuttingDown(w)) {
         CancellationTokenSource s;
         s.Cancel();
@@ -469,7 +456,7 @@ CancellationToken GetCancellationTokenOnDestroy(Component* component) {
 }
 
 CancellationToken GetCancellationTokenOnDestroy(GameObject* gameObject) {
-    World* w = World::CurrentOrNull();
+    World* w = gameObject ? &gameObject->world() : World::CurrentOrNull();
     if (!w || AsyncLoop::ShuttingDown(w)) {
         CancellationTokenSource s;
         s.Cancel();

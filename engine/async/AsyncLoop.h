@@ -40,7 +40,7 @@ public:
     // The loop of the current World (created on first use).
     static AsyncLoop& Current();
     static AsyncLoop& Of(World& world);
-    // True while the world's loop is being torn down: new waits are refused (cancelled at once).
+    // True while the world's services are being torn down: new waits are refused (cancelled at once).
     static bool ShuttingDown(const World* world);
 
     void Park(Wait& wait);

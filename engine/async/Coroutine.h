@@ -1,7 +1,7 @@
 #pragma once
-// Component coroutines: resumable routines owned by a behaviour, in the manner of the game's original
-// design. A routine is a function returning IEnumerator; StartCoroutine runs it at once up to its first
-// wait, then the frame loop resumes it.
+// Component coroutines: resumable routines owned by a behaviour, for the game's step-by-step sequences
+// (fades, blinking, staged reveals). A routine is a function returning IEnumerator; StartCoroutine runs it
+// at once up to its first wait, then the frame loop resumes it.
 //
 //   IEnumerator Blink(float seconds) {
 //       co_await WaitForSeconds(seconds);   // game time: stands still at time scale 0

@@ -19,6 +19,8 @@ public:
     ~Component() override;
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
+    // The world its object lives in (the current world for a component on no object or on a prefab asset).
+    World& world() const;
     const std::string& name() const;
     void SetName(std::string n) override;
 
@@ -79,6 +81,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyCalled_ = false;  // OnDestroy has run (or is running)
     int updateIndex_ = -1;        // slot in the world's update list
 };
 

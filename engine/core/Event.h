@@ -37,6 +37,13 @@ public:
         return true;
     }
     void Invoke(Args... args) {
+        // The depth is restored even when a handler throws, so removals are never held back for good.
+        struct Depth {
+            Event* e;
+            ~Depth() {
+                if (--e->depth_ == 0) e->Compact();
+            }
+        } guard{this};
         ++depth_;
         size_t n = handlers_.size();
         for (size_t i = 0; i < n; ++i) {
@@ -44,7 +51,6 @@ public:
             auto h = handlers_[i].fn;  // a copy: the list may grow while it runs
             h(args...);
         }
-        if (--depth_ == 0) Compact();
     }
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 

@@ -13,6 +13,8 @@ Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
+World& Component::world() const { return gameObject_ ? gameObject_->world() : World::Current(); }
+
 const std::string& Component::name() const {
     static const std::string empty;
     return gameObject_ ? gameObject_->name() : empty;
@@ -25,7 +27,8 @@ void Component::SetName(std::string n) {
 void Behaviour::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
-    if (auto* w = World::CurrentOrNull()) w->OnBehaviourEnabledChanged(this);
+    // A behaviour on no object, or on a prefab asset, has no life cycle to follow.
+    if (GameObject* go = gameObject(); go && !go->IsPrefabAsset()) go->world().OnBehaviourEnabledChanged(this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {
@@ -48,7 +51,6 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    World& w = World::Current();
     if (parent) {
         GameObject* p = parent->gameObject();
         GameObject* go = p->pool_->Make(std::move(name));
@@ -59,6 +61,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         go->activeInHierarchy_ = p->activeInHierarchy_;
         return go;
     }
+    World& w = World::Current();
     GameObject* go = w.pool().Make(std::move(name));
     Scene* s = w.scenes().GetActiveScene();
     go->scene_ = s;
@@ -69,6 +72,11 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 GameObject* GameObject::AddChild(std::string name) { return Create(std::move(name), transform_); }
 
 Scene* GameObject::scene() const { return scene_; }
+
+World& GameObject::world() const {
+    if (World* w = pool_ ? pool_->world() : nullptr) return *w;
+    return World::Current();
+}
 
 bool GameObject::IsPrefabAsset() const { return pool_ && !pool_->lifecycle(); }
 
@@ -82,33 +90,57 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (pool_->lifecycle())
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) World::Current().OnComponentAdded(b);
+        if (auto* b = dynamic_cast<Behaviour*>(raw)) world().OnComponentAdded(b);
 }
 
-Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+GameObject::TransformCarry GameObject::EndTransformInPlace() {
     Transform* old = transform_;
+    TransformCarry carry;
+    carry.instanceId = old->GetInstanceID();
+    carry.liveness = old->liveness();
+    carry.parent = old->parent_;
+    carry.children = std::move(old->children_);
+    carry.localPosition = old->localPosition_;
+    carry.localRotation = old->localRotation_;
+    carry.localScale = old->localScale_;
+    carry.version = old->version_;
+    carry.destroyListeners = std::move(old->destroyListeners_);
+    // The storage belongs to the component list; it is reused, not freed.
+    (void)components_.front().release();
+    old->~Transform();
+    return carry;
+}
+
+void GameObject::AdoptTransform(Transform* t, TransformCarry carry) {
+    t->AdoptIdentity(carry.instanceId, std::move(carry.liveness));
     t->gameObject_ = this;
-    t->parent_ = old->parent_;
-    t->children_ = old->children_;
-    t->localPosition_ = old->localPosition_;
-    t->localRotation_ = old->localRotation_;
-    t->localScale_ = old->localScale_;
-    if (old->parent_)
-        for (auto*& c : old->parent_->children_)
-            if (c == old) c = t.get();
-    for (auto* c : t->children_) c->parent_ = t.get();
-    transform_ = t.get();
-    components_.front() = std::move(t);  // the old transform dies here
-    return transform_;
+    t->parent_ = carry.parent;
+    t->children_ = std::move(carry.children);
+    t->localPosition_ = carry.localPosition;
+    t->localRotation_ = carry.localRotation;
+    t->localScale_ = carry.localScale;
+    t->version_ = carry.version;
+    t->destroyListeners_ = std::move(carry.destroyListeners);
+    // The address is unchanged; the links are rewritten with the new object's pointer all the same.
+    if (t->parent_)
+        for (auto*& c : t->parent_->children_)
+            if (static_cast<void*>(c) == static_cast<void*>(t)) c = t;
+    for (auto* c : t->children_) c->parent_ = t;
+    transform_ = t;
+    components_.front().reset(t);
+    t->Changed();  // renderers and layout see a new kind of transform
 }
 
 void GameObject::RefreshActiveInHierarchy() {
     std::vector<std::pair<GameObject*, bool>> changes;
     PropagateActive(this, changes);
     if (!pool_->lifecycle()) return;
-    World& w = World::Current();
-    for (auto& [g, nowActive] : changes) {
-        if (g->destroying_) continue;
+    World& w = world();
+    // Handles: an OnEnable or OnDisable may destroy an object further down the list.
+    std::vector<std::pair<Ref<GameObject>, bool>> todo(changes.begin(), changes.end());
+    for (auto& [r, nowActive] : todo) {
+        GameObject* g = r.get();
+        if (!g || g->destroying_) continue;
         if (nowActive)
             w.OnActivated(g);
         else
@@ -139,20 +171,29 @@ void GameObject::SetActive(bool active) {
 
 // ---------------------------------------------------------------------------------------------- free functions
 
+namespace {
+// The world an object lives in: its own for scene objects and their components, else the current one.
+World& WorldOf(Object* obj) {
+    if (auto* go = dynamic_cast<GameObject*>(obj)) return go->world();
+    if (auto* c = dynamic_cast<Component*>(obj)) return c->world();
+    return World::Current();
+}
+}  // namespace
+
 void Destroy(Object* obj) {
     if (!obj) return;
-    World::Current().MarkDestroy(obj);
+    WorldOf(obj).MarkDestroy(obj);
 }
 
 void DestroyImmediate(Object* obj) {
     if (!obj) return;
-    World::Current().DestroyNow(obj);
+    WorldOf(obj).DestroyNow(obj);
 }
 
 void DontDestroyOnLoad(GameObject* obj) {
     if (!obj || obj->IsPrefabAsset()) return;
     GameObject* root = obj->transform()->root()->gameObject();
-    Scene* ddol = World::Current().scenes().dontDestroyOnLoadScene();
+    Scene* ddol = root->world().scenes().dontDestroyOnLoadScene();
     if (root->scene_ == ddol) return;
     if (root->scene_) std::erase(root->scene_->roots_, root);
     ddol->roots_.push_back(root);

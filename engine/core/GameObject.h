@@ -1,7 +1,10 @@
 #pragma once
 // A GameObject: a name, a layer, an active flag, a Transform and components. Create one with Create (in the
 // active scene, or under a parent), destroy it with Destroy (end of frame) or DestroyImmediate.
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -14,6 +17,7 @@ namespace engine {
 
 class Scene;
 class ObjectPool;
+class World;
 
 class GameObject final : public Object {
 public:
@@ -22,6 +26,9 @@ public:
     ~GameObject() override;
 
     Transform* transform() const { return transform_; }
+    // The world this object lives in. A prefab's inspectable asset belongs to no world: it answers the
+    // current one. Engine code acting on behalf of an object uses this rather than World::Current().
+    World& world() const;
     Scene* scene() const;
     int layer() const { return layer_; }
     void SetLayer(int layer);
@@ -105,7 +112,21 @@ private:
             child->gameObject()->template CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> c);
-    Transform* ReplaceTransform(std::unique_ptr<Transform> t);
+    // What a transform carries across being rebuilt in place as another transform type.
+    struct TransformCarry {
+        int instanceId = 0;
+        std::shared_ptr<detail::Liveness> liveness;
+        Transform* parent = nullptr;
+        std::vector<Transform*> children;
+        Vector3 localPosition, localScale;
+        Quaternion localRotation;
+        uint64_t version = 0;
+        std::vector<std::function<void()>> destroyListeners;
+    };
+    // Ends the current transform's life in its storage (which stays allocated) and returns what it carried.
+    TransformCarry EndTransformInPlace();
+    // Gives the transform just built in that storage everything the old one carried.
+    void AdoptTransform(Transform* t, TransformCarry carry);
     void RefreshActiveInHierarchy();
     static void PropagateActive(GameObject* go, std::vector<std::pair<GameObject*, bool>>& changes);
     void MoveToScene(Scene* s);
@@ -128,7 +149,16 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     if constexpr (std::is_base_of_v<Transform, T>) {
-        return static_cast<T*>(ReplaceTransform(std::unique_ptr<Transform>(new T(std::forward<Args>(args)...))));
+        // The transform becomes a T in place: same storage, same instance id, same handles. Adding the type
+        // it already is returns it.
+        static_assert(sizeof(T) <= Transform::kStorageBytes, "Transform::kStorageBytes must hold every transform type");
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        if (auto* already = dynamic_cast<T*>(transform_)) return already;
+        void* storage = static_cast<void*>(transform_);
+        TransformCarry carry = EndTransformInPlace();
+        T* t = ::new (storage) T(std::forward<Args>(args)...);
+        AdoptTransform(t, std::move(carry));
+        return t;
     } else {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();

@@ -33,6 +33,15 @@ protected:
     std::string name_;
 
 private:
+    friend class GameObject;
+    // Takes over the identity (instance id and liveness token) of an object that was rebuilt in place, so
+    // every handle to the old one reaches this one (a transform turning into a rect transform).
+    void AdoptIdentity(int instanceId, std::shared_ptr<detail::Liveness> liveness) {
+        instanceId_ = instanceId;
+        liveness_ = std::move(liveness);
+        liveness_->object = this;
+    }
+
     int instanceId_;
     std::shared_ptr<detail::Liveness> liveness_;
 };

@@ -19,7 +19,7 @@ GameObject& Prefab::asset() const {
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent, const std::function<void(GameObject&)>& beforeWake) {
-    World& w = World::Current();
+    World& w = parent ? parent->gameObject()->world() : World::Current();
     w.SuspendLifecycle();
     GameObject* go = nullptr;
     try {
@@ -30,8 +30,9 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent, const std::func
         w.ResumeLifecycle();
         throw;
     }
+    Ref<GameObject> made(go);
     w.ResumeLifecycle();
-    return go;
+    return made.get();  // null when a callback of the waking destroyed the copy at once
 }
 
 GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent,

@@ -42,14 +42,16 @@ inline PrefabPtr MakePrefab(std::string name, Prefab::Builder build) {
 }
 
 // Builds a new copy under parent (keeping the prefab's local values). beforeWake runs after the copy is
-// built and before any of its behaviours wake up (injection uses it).
+// built and before any of its behaviours wake up (injection uses it). Returns null when a callback of the
+// waking destroyed the copy at once.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr,
                         const std::function<void(GameObject&)>& beforeWake = {});
 GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr,
                         const std::function<void(GameObject&)>& beforeWake = {});
 template <class T>
 T* Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
-    return Instantiate(prefab, parent)->GetComponent<T>();
+    GameObject* go = Instantiate(prefab, parent);
+    return go ? go->GetComponent<T>() : nullptr;
 }
 
 }  // namespace engine

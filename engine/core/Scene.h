@@ -110,6 +110,9 @@ private:
     World& world_;
     std::vector<SceneEntry> list_;
     std::vector<std::unique_ptr<Scene>> scenes_;
+    // Unloaded scenes stay readable until the next frame starts: handlers of a load (even one started from
+    // inside another load's handlers) may still hold them.
+    std::vector<std::unique_ptr<Scene>> retired_;
     std::unique_ptr<Scene> ddol_;
     Scene* active_ = nullptr;
     struct Pending {

@@ -104,12 +104,17 @@ void SceneManager::Unload(Scene* s) {
 
 void SceneManager::DoLoad(int buildIndex, LoadSceneMode mode) {
     Scene* old = active_;
-    std::vector<std::unique_ptr<Scene>> unloaded;
     if (mode == LoadSceneMode::Single) {
+        // A snapshot: an unload's callbacks may load further scenes. Records are never freed here, only
+        // retired, so every pointer in it stays valid.
+        std::vector<Scene*> going;
         for (auto& s : scenes_)
-            if (s->loaded_) Unload(s.get());
-        unloaded = std::move(scenes_);
-        scenes_.clear();
+            if (s->loaded_) going.push_back(s.get());
+        for (Scene* s : going)
+            if (s->loaded_) Unload(s);
+        for (auto& s : scenes_)
+            if (!s->loaded_) retired_.push_back(std::move(s));
+        std::erase(scenes_, nullptr);
     }
     auto fresh = std::make_unique<Scene>();
     fresh->name_ = list_[static_cast<size_t>(buildIndex)].name;
@@ -134,10 +139,10 @@ void SceneManager::DoLoad(int buildIndex, LoadSceneMode mode) {
     world_.ResetLevelLoadTime();
     if (makeActive) activeSceneChanged.Invoke(old, s);
     sceneLoaded.Invoke(s, mode);
-    // The unloaded scenes' records live until here so the event handlers could still read them.
 }
 
 void SceneManager::ProcessFrameStart() {
+    retired_.clear();
     auto sync = std::move(pendingSync_);
     pendingSync_.clear();
     for (auto& p : sync) DoLoad(p.buildIndex, p.mode);

@@ -13,6 +13,13 @@ namespace {
 uint64_t g_transformVersion = 1;
 }
 
+void* Transform::operator new(std::size_t size) {
+    if (size > kStorageBytes) throw std::length_error("[Transform] A transform type is larger than its storage");
+    return ::operator new(kStorageBytes);
+}
+
+void Transform::operator delete(void* p) { ::operator delete(p); }
+
 void Transform::Changed() {
     version_ = ++g_transformVersion;
     OnTransformChanged();

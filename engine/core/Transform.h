@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale relative to the parent; world values derive through the parent chain.
 // Children are kept in order (the sibling index), which is also the interface's draw order.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,6 +11,13 @@ namespace engine {
 
 class Transform : public Component {
 public:
+    // Every transform is allocated with room for the largest transform type, so that an object's transform
+    // can turn into a rect transform in place (GameObject::AddComponent<RectTransform>) and keep its identity:
+    // the same address, instance id and handles, and the tweens and references taken to it before.
+    static constexpr std::size_t kStorageBytes = 288;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p);
+
     Transform* parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world position, rotation and scale are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);

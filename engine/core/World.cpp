@@ -1,8 +1,11 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -11,8 +14,10 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
-
+std::atomic<int> g_nextServiceSlot{0};
 }  // namespace
+
+int detail::NextWorldServiceSlot() { return g_nextServiceSlot++; }
 
 // ---------------------------------------------------------------------------------------------- ObjectPool
 
@@ -48,7 +53,7 @@ void ObjectPool::DestroyAll() {
 // ---------------------------------------------------------------------------------------------- World
 
 World::World(std::shared_ptr<Clock> clock)
-    : clock_(std::move(clock)), pool_(std::make_unique<ObjectPool>(true)), previous_(g_current) {
+    : clock_(std::move(clock)), pool_(std::make_unique<ObjectPool>(true, this)), previous_(g_current) {
     if (!clock_) clock_ = std::make_shared<SystemClock>();
     g_current = this;
     time_.lastNow = time_.startNow = clock_->Now();
@@ -61,15 +66,12 @@ World::~World() {
     if (scenes_->dontDestroyOnLoadScene()) RunLogged([&] { DestroySceneObjects(scenes_->dontDestroyOnLoadScene()); });
     // Objects created with no scene at all (should not happen) go too.
     pool_->DestroyAll();
+    tearingDown_ = true;
     while (!serviceOrder_.empty()) {
-        auto svc = std::move(serviceOrder_.back());
+        OwnedService svc = std::move(serviceOrder_.back());
         serviceOrder_.pop_back();
-        for (auto it = services_.begin(); it != services_.end(); ++it)
-            if (it->second == svc.get()) {
-                services_.erase(it);
-                break;
-            }
-        svc.reset();
+        services_[svc.slot] = nullptr;
+        svc.service.reset();
     }
     scenes_.reset();
     g_current = previous_;
@@ -137,7 +139,8 @@ void World::OnComponentAdded(Behaviour* b) {
 }
 
 void World::WakeBehaviour(Behaviour* b) {
-    if (b->awoken_ || b->destroying_) return;
+    // A component added to an object whose destruction has begun never wakes; it goes with the object.
+    if (b->awoken_ || b->destroying_ || b->gameObject()->destroying_) return;
     b->awoken_ = true;
     b->updateIndex_ = static_cast<int>(update_.size());
     update_.push_back(b);
@@ -164,9 +167,11 @@ void World::OnActivated(GameObject* go) {
     std::vector<Ref<Behaviour>> list;
     for (auto& c : go->components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    Ref<GameObject> self(go);
     for (auto& r : list) {
         Behaviour* b = r.get();
-        if (!b || !go->activeInHierarchy()) continue;
+        // A callback may have destroyed the object (then every handle is empty) or switched it off again.
+        if (!b || !self || !go->activeInHierarchy() || go->destroying_) continue;
         if (!b->awoken_) {
             if (suspendDepth_ > 0) {
                 if (std::find(wakeQueue_.begin(), wakeQueue_.end(), r) == wakeQueue_.end()) wakeQueue_.push_back(r);
@@ -184,14 +189,15 @@ void World::OnDeactivated(GameObject* go) {
     std::vector<Ref<Behaviour>> list;
     for (auto& c : go->components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    Ref<GameObject> self(go);
     for (auto& r : list)
         if (Behaviour* b = r.get(); b && b->enabledCalled_) CallDisable(b);
-    gameObjectDeactivated.Invoke(go);
+    if (self) gameObjectDeactivated.Invoke(go);
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour* b) {
     GameObject* go = b->gameObject();
-    if (!go || !go->pool_->lifecycle() || !b->awoken_ || !go->activeInHierarchy()) return;
+    if (!go || !go->pool_->lifecycle() || !b->awoken_ || !go->activeInHierarchy() || go->destroying_) return;
     if (b->enabled_ && !b->enabledCalled_) CallEnable(b);
     if (!b->enabled_ && b->enabledCalled_) CallDisable(b);
 }
@@ -247,28 +253,41 @@ void World::DestroyNow(Object* obj) {
     }
 }
 
-static void CollectPreOrder(GameObject* go, std::vector<GameObject*>& out) {
-    out.push_back(go);
-    for (auto* child : go->transform()->children()) CollectPreOrder(child->gameObject(), out);
-}
-
 static void RunListeners(std::vector<std::function<void()>>& ls) {
+    // Moved out first: a listener may add listeners (they run in a later round) or free the owner.
     auto copy = std::move(ls);
     ls.clear();
     for (auto& fn : copy) RunLogged(fn);
 }
 
+// Handles to a snapshot of an object's components: callbacks may add or destroy components meanwhile.
+static std::vector<Ref<Component>> SnapshotComponents(const GameObject* go) {
+    std::vector<Ref<Component>> out;
+    out.reserve(go->components().size());
+    for (auto& c : go->components()) out.emplace_back(c.get());
+    return out;
+}
+
 void World::DestroyComponentNow(Component* c) {
     if (c->destroying_) return;
     GameObject* go = c->gameObject_;
+    if (go->destroying_) return;  // it goes with its object, whose destruction is under way
+    Ref<Component> self(c);
     c->destroying_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         bool life = go->pool_->lifecycle();
         if (life && b->enabledCalled_) CallDisable(b);
-        if (life && b->awoken_) RunLogged([&] { b->OnDestroy(); });
+        // A callback may have destroyed the whole object at once: then the component is gone with it.
+        if (!self) return;
+        if (life && b->awoken_ && !b->destroyCalled_) {
+            b->destroyCalled_ = true;
+            RunLogged([&] { b->OnDestroy(); });
+            if (!self) return;
+        }
         RemoveFromUpdate(b);
     }
     RunListeners(c->destroyListeners_);
+    if (!self) return;
     auto& comps = go->components_;
     for (auto it = comps.begin(); it != comps.end(); ++it)
         if (it->get() == c) {
@@ -278,48 +297,125 @@ void World::DestroyComponentNow(Component* c) {
         }
 }
 
+namespace {
+// The objects of go's subtree that this destruction has not taken yet, in pre-order. A subtree that another
+// destruction (further up the call stack) already owns is left to it.
+void CollectDying(GameObject* g, const std::unordered_set<const GameObject*>& mine, std::vector<GameObject*>& fresh) {
+    if (!mine.contains(g)) {
+        if (g->IsDestroying()) return;
+        fresh.push_back(g);
+    }
+    for (auto* child : g->transform()->children()) CollectDying(child->gameObject(), mine, fresh);
+}
+constexpr int kMaxDestroyRounds = 16;
+}  // namespace
+
 void World::DestroyGameObjectNow(GameObject* go) {
     if (go->destroying_) return;
-    std::vector<GameObject*> all;
-    CollectPreOrder(go, all);
-    for (auto* g : all) g->destroying_ = true;
-    bool life = go->pool_->lifecycle();
-    if (life) {
-        for (auto* g : all)
-            if (g->activeInHierarchy())
-                for (auto& c : g->components_)
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledCalled_) CallDisable(b);
-        for (auto* g : all)
-            for (auto& c : g->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) RunLogged([&] { b->OnDestroy(); });
-    }
-    for (auto* g : all) {
-        for (auto& c : g->components_) {
-            c->destroying_ = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) RemoveFromUpdate(b);
-            RunListeners(c->destroyListeners_);
+    const bool life = go->pool_->lifecycle();
+    // Every callback below may add, destroy or re-parent objects and components. Each round walks the
+    // subtree anew and takes what is new (children made meanwhile, components added meanwhile); per-behaviour
+    // flags make sure nothing is called twice. Lists are walked through handles, never through live vectors.
+    std::vector<GameObject*> members;  // pre-order within each round; none is freed before the end
+    std::unordered_set<const GameObject*> mine;
+    int round = 0;
+    for (;; ++round) {
+        std::vector<GameObject*> fresh;
+        CollectDying(go, mine, fresh);
+        for (auto* g : fresh) {
+            g->destroying_ = true;
+            mine.insert(g);
+            members.push_back(g);
         }
-        RunListeners(g->destroyListeners_);
+        bool worked = !fresh.empty();
+        if (life) {
+            for (auto* g : members)
+                for (auto& r : SnapshotComponents(g))
+                    if (auto* b = dynamic_cast<Behaviour*>(r.get()); b && b->enabledCalled_) {
+                        CallDisable(b);
+                        worked = true;
+                    }
+            for (auto* g : members)
+                for (auto& r : SnapshotComponents(g))
+                    if (auto* b = dynamic_cast<Behaviour*>(r.get()); b && b->awoken_ && !b->destroyCalled_) {
+                        b->destroyCalled_ = true;
+                        worked = true;
+                        RunLogged([&] { b->OnDestroy(); });
+                    }
+        }
+        for (auto* g : members) {
+            for (auto& r : SnapshotComponents(g)) {
+                Component* c = r.get();
+                if (!c) continue;
+                if (!c->destroying_) {
+                    c->destroying_ = true;
+                    worked = true;
+                }
+                if (auto* b = dynamic_cast<Behaviour*>(c)) RemoveFromUpdate(b);
+                if (!c->destroyListeners_.empty()) {
+                    worked = true;
+                    RunListeners(c->destroyListeners_);
+                }
+            }
+            if (!g->destroyListeners_.empty()) {
+                worked = true;
+                RunListeners(g->destroyListeners_);
+            }
+        }
+        if (!worked) break;
+        if (round + 1 == kMaxDestroyRounds) {
+            Debug::LogError("[World] Destroying '" + go->name() + "' kept creating work for " +
+                            std::to_string(kMaxDestroyRounds) + " rounds; the rest is freed without callbacks");
+            break;
+        }
     }
-    go->transform_->DetachFromParent();
-    if (go->scene_) std::erase(go->scene_->roots_, go);
-    ObjectPool* pool = go->pool_;
-    for (auto it = all.rbegin(); it != all.rend(); ++it) pool->Release(*it);
+    // Cut the dying objects loose from whatever is not dying with them: re-parented members leave their new
+    // parent, subtrees owned by another destruction (and, after the round cap, late children) stay alive.
+    for (auto* g : members) {
+        Transform* t = g->transform_;
+        if (t->parent_ && !mine.contains(t->parent_->gameObject())) {
+            t->DetachFromParent();
+        } else if (!t->parent_ && g->scene_) {
+            std::erase(g->scene_->roots_, g);
+        }
+        for (size_t i = t->children_.size(); i-- > 0;) {
+            Transform* child = t->children_[i];
+            if (mine.contains(child->gameObject())) continue;
+            child->DetachFromParent();
+            if (!child->gameObject()->destroying_ && child->gameObject()->scene_)
+                child->gameObject()->scene_->roots_.push_back(child->gameObject());
+        }
+    }
+    for (auto it = members.rbegin(); it != members.rend(); ++it) (*it)->pool_->Release(*it);
 }
 
 void World::DestroySceneObjects(Scene* scene) {
-    auto roots = scene->roots_;
-    for (auto* r : roots) DestroyGameObjectNow(r);
+    // OnDestroy may create objects in the scene that is going: they go too.
+    for (int round = 0; round < kMaxDestroyRounds && !scene->roots_.empty(); ++round) {
+        std::vector<Ref<GameObject>> roots(scene->roots_.begin(), scene->roots_.end());
+        for (auto& r : roots)
+            if (GameObject* g = r.get()) DestroyGameObjectNow(g);
+        std::erase_if(scene->roots_, [](GameObject* g) { return g->destroying_; });
+    }
+    if (!scene->roots_.empty())
+        Debug::LogError("[World] Scene '" + scene->name() + "' still had " + std::to_string(scene->roots_.size()) +
+                        " root objects after " + std::to_string(kMaxDestroyRounds) + " rounds of destruction");
     scene->roots_.clear();
 }
 
 void World::ProcessDeferredDestroy() {
-    for (int guard = 0; guard < 16 && !destroyQueue_.empty(); ++guard) {
+    for (int round = 0; round < kMaxDestroyRounds && !destroyQueue_.empty(); ++round) {
         std::vector<Ref<Object>> batch;
         batch.swap(destroyQueue_);
         for (auto& r : batch)
             if (Object* o = r.get()) DestroyNow(o);
     }
+    if (destroyQueue_.empty()) return;
+    // Destruction that keeps queueing more destruction: the rest waits for the next frame's end.
+    std::erase_if(destroyQueue_, [](const Ref<Object>& r) { return !r; });
+    Debug::LogWarning("[World] Deferred destruction stopped after " + std::to_string(kMaxDestroyRounds) +
+                      " rounds; " + std::to_string(destroyQueue_.size()) +
+                      " objects were left for the end of the next frame");
 }
 
 // ---------------------------------------------------------------------------------------------- the frame
@@ -327,10 +423,12 @@ void World::ProcessDeferredDestroy() {
 void World::RunStarts() {
     // Start may enable further behaviours; they start in the same pass.
     while (!startQueue_.empty()) {
-        auto batch = std::move(startQueue_);
+        // Handles: a Start may destroy a behaviour that is later in the batch.
+        std::vector<Ref<Behaviour>> batch(startQueue_.begin(), startQueue_.end());
         startQueue_.clear();
-        for (auto* b : batch) {
-            if (b->started_ || !b->isActiveAndEnabled()) continue;
+        for (auto& r : batch) {
+            Behaviour* b = r.get();
+            if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
             b->started_ = true;
             RunLogged([&] { b->Start(); });
         }

@@ -7,8 +7,7 @@
 // coroutines and tasks) → tweens → LateUpdate → rendering → end-of-frame hooks → deferred destruction.
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -37,9 +36,11 @@ enum class Phase {
 // Owns a set of GameObjects. The world's pool holds scene objects; each prefab has one for its asset.
 class ObjectPool {
 public:
-    explicit ObjectPool(bool lifecycle) : lifecycle_(lifecycle) {}
+    // A prefab's pool belongs to no world.
+    explicit ObjectPool(bool lifecycle, World* world = nullptr) : lifecycle_(lifecycle), world_(world) {}
     ~ObjectPool();
     bool lifecycle() const { return lifecycle_; }
+    World* world() const { return world_; }
     GameObject* Make(std::string name);
     void Release(GameObject* go);  // frees the object (not its children)
     void Compact();
@@ -48,6 +49,7 @@ public:
 
 private:
     bool lifecycle_;
+    World* world_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     bool dirty_ = false;
 };
@@ -58,6 +60,16 @@ class WorldService {
 public:
     virtual ~WorldService() = default;
 };
+
+namespace detail {
+// A small index per service type, handed out on first use, so a world finds its services without hashing.
+int NextWorldServiceSlot();
+template <class T>
+std::size_t WorldServiceSlot() {
+    static const int slot = NextWorldServiceSlot();
+    return static_cast<std::size_t>(slot);
+}
+}  // namespace detail
 
 struct TimeState {
     double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0, levelLoadTime = 0;
@@ -96,21 +108,26 @@ public:
     HookId AddHook(Phase phase, std::function<void()> fn, int order = 0);
     void RemoveHook(HookId id);
 
+    // The world's service of type T, built from World& on first use. Services die with the world, newest
+    // first, after its scenes; nothing outside the world caches them.
     template <class T>
     T& Service() {
-        auto it = services_.find(typeid(T));
-        if (it != services_.end()) return static_cast<T&>(*it->second);
-        auto owned = std::make_unique<T>(*this);
+        const std::size_t slot = detail::WorldServiceSlot<T>();
+        if (slot < services_.size() && services_[slot]) return static_cast<T&>(*services_[slot]);
+        auto owned = std::make_unique<T>(*this);  // may itself ask for other services
         T& ref = *owned;
-        services_.emplace(typeid(T), owned.get());
-        serviceOrder_.push_back(std::move(owned));
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = owned.get();
+        serviceOrder_.push_back({slot, std::move(owned)});
         return ref;
     }
     template <class T>
-    T* FindService() {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    T* FindService() const {
+        const std::size_t slot = detail::WorldServiceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
+    // True once the world's end has destroyed its scenes and is destroying its services.
+    bool tearingDown() const { return tearingDown_; }
 
     // Life cycle, used by GameObject and the scene manager.
     void OnComponentAdded(Behaviour* b);
@@ -173,8 +190,13 @@ private:
     int suspendDepth_ = 0;
     int lastFixedSteps_ = 0;
 
-    std::unordered_map<std::type_index, WorldService*> services_;
-    std::vector<std::unique_ptr<WorldService>> serviceOrder_;
+    std::vector<WorldService*> services_;  // by service slot
+    struct OwnedService {
+        std::size_t slot;
+        std::unique_ptr<WorldService> service;
+    };
+    std::vector<OwnedService> serviceOrder_;  // in order of creation
+    bool tearingDown_ = false;
 };
 
 }  // namespace engine

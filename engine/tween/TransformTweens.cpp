@@ -77,7 +77,7 @@ std::vector<Vector3> PunchPoints(Vector3 punch, int vibrato, float elasticity) {
 
 Tween MakePath(Transform* t, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
                std::vector<Vector3> points, float duration, bool snapping) {
-    TweenService& s = TweenService::Get();
+    TweenService& s = TweenService::For(t);
     auto* c = s.Make<OffsetPathTweener>(std::move(getter), std::move(setter), std::move(points));
     c->duration = std::max(0.0f, duration);
     c->ease = Ease::Linear;

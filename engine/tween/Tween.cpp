@@ -228,9 +228,14 @@ using tween_detail::Core;
 
 namespace tween_detail {
 
+TweenService* Handle::Owner() const {
+    auto s = service_.lock();
+    return s ? *s : nullptr;
+}
+
 Core* Handle::Get() const {
     if (id_ == 0) return nullptr;
-    TweenService* s = TweenService::Find();
+    TweenService* s = Owner();
     return s ? s->Resolve(slot_, id_) : nullptr;
 }
 
@@ -295,7 +300,7 @@ void Handle::Kill(bool complete) const {
         Warn("A tween inside a sequence is killed with its sequence");
         return;
     }
-    TweenService& s = *TweenService::Find();
+    TweenService& s = *Owner();
     if (complete)
         s.Complete(c, true);
     else
@@ -305,7 +310,7 @@ void Handle::Kill(bool complete) const {
 void Handle::Complete() const {
     Core* c = Alive(Get());
     if (!c || c->parent) return;
-    TweenService::Find()->Complete(c, false);
+    Owner()->Complete(c, false);
 }
 
 void Handle::WhenFinished(std::function<void(bool)> fn) const {
@@ -359,7 +364,7 @@ void Handle::DoSetLink(GameObject* go) const {
         c->linkLive.reset();
         return;
     }
-    TweenService::Find()->Link(c, go);
+    Owner()->Link(c, go);
 }
 void Handle::DoSetLink(Component* comp) const { DoSetLink(comp ? comp->gameObject() : nullptr); }
 void Handle::DoSetTarget(const Object* target) const {

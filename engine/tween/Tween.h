@@ -8,6 +8,7 @@
 // after creation, before the tween starts; a tween placed in a sequence follows the sequence's clock.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/tween/Ease.h"
 
@@ -95,6 +96,10 @@ protected:
     void DoRewind() const;
     void DoGoto(float time, bool andPlay) const;
 
+    // The service of the world the tween runs in (it may be gone, or not the current world's).
+    TweenService* Owner() const;
+
+    std::weak_ptr<TweenService* const> service_;
     uint32_t slot_ = 0;
     uint64_t id_ = 0;  // 0: a handle to nothing
     friend class engine::TweenService;

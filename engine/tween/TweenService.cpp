@@ -11,10 +11,7 @@ using tween_detail::Core;
 using tween_detail::SequenceCore;
 
 namespace {
-uint64_t g_nextTweenId = 0;
-// The last service found, for its world: handles look it up on every call.
-World* g_cachedWorld = nullptr;
-TweenService* g_cachedService = nullptr;
+uint64_t g_nextTweenId = 0;  // process-unique, so a stale handle never names a newer tween
 
 void FireFinish(std::vector<std::function<void(bool)>>& listeners, bool completed) {
     if (listeners.empty()) return;
@@ -30,19 +27,15 @@ void FireFinish(std::vector<std::function<void(bool)>>& listeners, bool complete
 }
 }  // namespace
 
-TweenService::TweenService(World& world) : world_(world), token_(std::make_shared<int>(0)) {
+TweenService::TweenService(World& world)
+    : world_(world), token_(std::make_shared<int>(0)), anchor_(std::make_shared<TweenService* const>(this)) {
     hook_ = world_.AddHook(Phase::Tween, [this] { Tick(); });
-    g_cachedWorld = &world_;
-    g_cachedService = this;
 }
 
 TweenService::~TweenService() {
     world_.RemoveHook(hook_);
-    if (g_cachedService == this) {
-        g_cachedService = nullptr;
-        g_cachedWorld = nullptr;
-    }
     token_.reset();
+    anchor_.reset();
     // The world is going away: tweens die without callbacks.
     running_.clear();
     slots_.clear();
@@ -50,19 +43,16 @@ TweenService::~TweenService() {
 
 TweenService* TweenService::Find() {
     World* w = World::CurrentOrNull();
-    if (!w) return nullptr;
-    if (w == g_cachedWorld) return g_cachedService;
-    TweenService* s = w->FindService<TweenService>();
-    if (s) {
-        g_cachedWorld = w;
-        g_cachedService = s;
-    }
-    return s;
+    return w ? w->FindService<TweenService>() : nullptr;
 }
 
-TweenService& TweenService::Get() {
-    if (TweenService* s = Find()) return *s;
-    return World::Current().Service<TweenService>();
+TweenService& TweenService::Get() { return World::Current().Service<TweenService>(); }
+
+TweenService& TweenService::For(const Object* target) {
+    if (auto* go = dynamic_cast<const GameObject*>(target)) return go->world().Service<TweenService>();
+    if (auto* c = dynamic_cast<const Component*>(target); c && c->gameObject())
+        return c->world().Service<TweenService>();
+    return Get();
 }
 
 void TweenService::Register(std::unique_ptr<Core> core) {

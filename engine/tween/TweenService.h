@@ -24,6 +24,8 @@ public:
     static TweenService* Find();
     // The current world's service, created on first use.
     static TweenService& Get();
+    // The service of the world a tween's target lives in (the current world's for other targets).
+    static TweenService& For(const Object* target);
 
     // Adds a new tween record; it runs from the next Tween phase on.
     template <class C, class... Args>
@@ -36,6 +38,7 @@ public:
     template <class H>
     H HandleOf(const tween_detail::Core* c) const {
         H h;
+        h.service_ = anchor_;
         h.slot_ = c->slot;
         h.id_ = c->id;
         return h;
@@ -90,6 +93,8 @@ private:
     std::vector<tween_detail::Core*> releasing_;
     std::vector<LinkRecord> links_;
     std::shared_ptr<int> token_;  // destroy listeners hold it weakly: they outlive this service harmlessly
+    // Handles hold it weakly: they reach this service (whichever world is current) until it is gone.
+    std::shared_ptr<TweenService* const> anchor_;
     bool compactDue_ = false;
 };
 

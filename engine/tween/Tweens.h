@@ -40,7 +40,7 @@ namespace tween_detail {
 template <Tweenable T>
 Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
                      const void* targetKey, const Object* target, bool shortestAngles = false) {
-    TweenService& s = TweenService::Get();
+    TweenService& s = TweenService::For(target);
     auto* c = s.Make<ValueTweener<T>>(std::move(getter), std::move(setter), end);
     c->duration = std::max(0.0f, duration);
     c->shortestAngles = shortestAngles;

@@ -31,16 +31,20 @@ void RectTransform::EnsureSynced() const {
     Rect pr = parentRect();  // brings the parents in step first
     Vector3 lp = localPosition();
     if (!synced_) {
-        // A new RectTransform (it replaced a plain Transform) keeps the position it was given.
+        // A new RectTransform (a plain Transform turned into one) keeps the position it was given.
         anchoredPosition_ = Vector2(lp) - AnchorReference(pr);
         rect_ = ComputeRect(pr);
         ++rectVersion_;
         synced_ = true;
         syncedParent_ = parent();
         lastLocal_ = lp;
+        // Rect children laid out against the plain transform this was lay out again against its rectangle.
+        for (Transform* c : children())
+            if (auto* rt = dynamic_cast<RectTransform*>(c)) rt->syncedParent_ = nullptr;
         return;
     }
-    // The parent was swapped without a change notice (its Transform was replaced): keep the anchored values.
+    // The parent changed kind without a change notice (it turned into a rect transform): keep the anchored
+    // values.
     syncedParent_ = parent();
     self->Refresh();
 }

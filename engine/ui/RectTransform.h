@@ -11,7 +11,8 @@
 // keeps its anchored values and its localPosition follows at once. SetParent(parent, false) keeps the anchored
 // values; SetParent(parent, true) keeps the world position.
 //
-// Add it with GameObject::AddComponent<RectTransform>(): it replaces the object's Transform.
+// Add it with GameObject::AddComponent<RectTransform>(): the object's Transform turns into a RectTransform in
+// place, keeping its identity (address, instance id, handles, running tweens) and its local values.
 #include "engine/core/Transform.h"
 
 namespace engine {

@@ -11,7 +11,8 @@ namespace {
 
 template <class T>
 constexpr bool kDelayAccepts = requires(T v) { Delay(v); };
-// A bare integer would be read as seconds where the original code meant milliseconds: it does not compile.
+// A bare integer is ambiguous (seconds or milliseconds?), so it does not compile: callers pass a double in
+// seconds or a std::chrono duration.
 static_assert(!kDelayAccepts<int>);
 static_assert(!kDelayAccepts<long>);
 static_assert(kDelayAccepts<double>);

@@ -1,5 +1,8 @@
 #include "tests/engine/ui/UiTestSupport.h"
 
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
+
 using namespace engine;
 using ui_test::ExpectNear;
 using ui_test::RectSpec;
@@ -190,3 +193,65 @@ TEST_F(RectTransformBehaviour, ScaledAndRotatedParentsCarryCorners) {
 }
 
 }  // namespace
+
+// Becoming a rect transform keeps the transform's identity: whatever held it before still holds it.
+TEST_F(RectTransformBehaviour, BecomingARectTransformKeepsIdentityHandlesAndTweens) {
+    GameObject* holder = GameObject::Create("holder");
+    holder->transform()->SetLocalPosition({5, 0, 0});
+    GameObject* go = GameObject::Create("box", holder->transform());
+    GameObject* kid = go->AddChild("kid");
+    go->transform()->SetLocalPosition({10, 20, 3});
+    Ref<Transform> held(go->transform());
+    const int id = go->transform()->GetInstanceID();
+    int listenerRuns = 0;
+    go->transform()->AddDestroyListener([&] { ++listenerRuns; });
+    // A 1 s linear move from local x 10 to world x 115 (local 110), running when the change happens.
+    Tween move = DOMove(go->transform(), {115, 20, 3}, 1.0f).SetEase(Ease::Linear);
+    tw.Step(30);  // half-way: 30 of 60 frames of 1/60 s
+    const Vector3 before = go->transform()->position();
+    EXPECT_EQ(go->GetComponent<RectTransform>(), nullptr);
+
+    RectTransform* rt = go->AddComponent<RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(held.get(), static_cast<Transform*>(rt));
+    EXPECT_EQ(go->transform(), rt);
+    EXPECT_EQ(go->GetComponent<RectTransform>(), rt);
+    EXPECT_EQ(go->GetComponent<Transform>(), rt);
+    EXPECT_EQ(rt->GetInstanceID(), id);
+    EXPECT_EQ(go->components().size(), 1u);  // still one transform, nothing added beside it
+    ExpectNear(rt->position(), before);
+    EXPECT_EQ(rt->parent(), holder->transform());
+    EXPECT_EQ(holder->transform()->GetChild(0), rt);
+    EXPECT_EQ(kid->transform()->parent(), rt);
+    EXPECT_EQ(go->AddComponent<RectTransform>(), rt);  // adding it again returns the same one
+
+    EXPECT_TRUE(move.IsActive());
+    tw.Step(30);
+    EXPECT_FALSE(move.IsActive());  // the tween finished on the same object instead of dying with it
+    ExpectNear(rt->position(), Vector3{115, 20, 3});
+    ExpectNear(held->position(), Vector3{115, 20, 3});
+
+    DestroyImmediate(go);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(listenerRuns, 1);  // listeners added before the change run once, at the end
+}
+
+TEST_F(RectTransformBehaviour, ACanvasKeepsItsObjectsTransform) {
+    GameObject* go = GameObject::Create("late canvas");
+    Ref<Transform> held(go->transform());
+    auto* canvas = go->AddComponent<Canvas>();  // a canvas makes its transform a rect transform on Awake
+    ASSERT_NE(canvas->rectTransform(), nullptr);
+    EXPECT_EQ(held.get(), static_cast<Transform*>(canvas->rectTransform()));
+}
+
+TEST_F(RectTransformBehaviour, RectChildrenLayOutAgainWhenTheirParentBecomesARect) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* panel = GameObject::Create("panel", canvas->transform());
+    RectTransform* fill = MakeRect(panel->transform(), "fill", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}});
+    // Under a plain transform the parent rectangle is empty: the stretched child has only its size delta.
+    ExpectNear(fill->rect().size(), {-20, -20});
+    auto* prt = panel->AddComponent<RectTransform>();
+    prt->SetSizeDelta({400, 300});
+    ExpectNear(fill->rect().size(), {380, 280});
+    ExpectNear(fill->anchoredPosition(), {0, 0});
+}
