@@ -57,15 +57,17 @@ void Rigidbody2D::ApplyMass() {
     b2Body* b = ToB2(body_);
     if (b->GetType() != b2_dynamicBody) return;
     b->ResetMassData();
-    if (autoMass_ && !hasCenter_) return;
+    // Box2D 2.4 leaves a body with no shapes (or only chains) at mass 0, where gravity cannot move it; it
+    // weighs 1 kg here, as a body with a mass of its own would.
+    const bool massless = b->GetMass() == 0;
+    if (autoMass_ && !hasCenter_ && !massless) return;
     b2MassData md;
     b->GetMassData(&md);
+    if (massless) md.mass = 1;
     // Inertia about the centre of mass, scaled with the mass, then moved to the chosen centre.
     float centreInertia = md.I - md.mass * b2Dot(md.center, md.center);
-    if (!autoMass_ && md.mass > 0) {
+    if (!autoMass_) {
         centreInertia *= mass_ / md.mass;
-        md.mass = mass_;
-    } else if (!autoMass_) {
         md.mass = mass_;
     }
     if (hasCenter_) md.center = physics_detail::ToB2(center_);
@@ -212,11 +214,13 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 
 void Rigidbody2D::AddRelativeForce(Vector2 force, ForceMode2D mode) {
     if (!body_) return;
+    PhysicsOf(world_).Prepare();  // the body's axes as its transform has them now
     AddForce(FromB2(ToB2(body_)->GetWorldVector(physics_detail::ToB2(force))), mode);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
     if (!body_) return;
+    PhysicsOf(world_).Prepare();
     b2Body* b = ToB2(body_);
     if (mode == ForceMode2D::Force)
         b->ApplyForce(physics_detail::ToB2(force), physics_detail::ToB2(worldPoint), true);

@@ -73,6 +73,8 @@ void WheelJoint2D::ApplySpring() {
     b2LinearStiffness(stiffness, damping, suspension_.frequency, suspension_.dampingRatio, j->GetBodyA(), j->GetBodyB());
     j->SetStiffness(stiffness);
     j->SetDamping(damping);
+    j->GetBodyA()->SetAwake(true);
+    j->GetBodyB()->SetAwake(true);
 }
 
 void WheelJoint2D::SetMotor(JointMotor2D m) {
@@ -88,7 +90,11 @@ void WheelJoint2D::SetMotor(JointMotor2D m) {
 
 void WheelJoint2D::SetUseMotor(bool u) {
     useMotor_ = u;
-    if (joint_) ToB2(joint_)->EnableMotor(u);
+    if (!joint_) return;
+    b2WheelJoint* j = ToB2(joint_);
+    j->EnableMotor(u);
+    j->GetBodyA()->SetAwake(true);
+    j->GetBodyB()->SetAwake(true);
 }
 
 float WheelJoint2D::jointSpeed() const { return joint_ ? ToB2(joint_)->GetJointAngularSpeed() * kRadToDeg : 0.0f; }
