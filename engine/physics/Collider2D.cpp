@@ -90,8 +90,7 @@ Bounds BoxCollider2D::bounds() const {
 }
 
 void BoxCollider2D::Describe(physics_detail::ShapeSink& sink) const {
-    Vector2 h = size_ * 0.5f, o = offset();
-    sink.Polygon({{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}});
+    sink.Box(offset(), size_ * 0.5f);
 }
 
 // ---------------------------------------------------------------------------------------------- circle

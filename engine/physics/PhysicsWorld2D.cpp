@@ -108,10 +108,19 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
     def.position = xf.p;
     def.angle = xf.q.GetAngle();
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+    // Everything set on the component so far, as Box2D's own creation takes it.
+    def.type = BodyTypeOf(rb->type_);
+    def.gravityScale = rb->gravityScale_;
+    def.linearDamping = rb->drag_;
+    def.angularDamping = rb->angularDrag_;
+    def.fixedRotation = rb->freezeRotation_;
+    def.linearVelocity = ToB2(rb->velocity_);
+    def.angularVelocity = rb->angularVelocity_;
+    def.enabled = rb->simulated_;
     b2Body* body = b2_.CreateBody(&def);
     rb->body_ = Handle(body);
     rb->syncedVersion_ = rb->transform()->version();
-    rb->ApplySettings();
+    rb->ApplyMass();
     bodies_.push_back(rb);
     // Colliders on this object and below may now belong to it.
     for (Collider2D* c : rb->GetComponentsInChildren<Collider2D>(true))
@@ -220,9 +229,13 @@ void PhysicsWorld2D::Build(Collider2D* c) {
     c->Describe(sink);
     // Object space → world (through the transforms, scale included) → the body's frame. The body's frame is
     // its transform's pose, which Prepare has just made the body's own.
-    b2Transform bodyPose = PoseOf(body == ToB2(c->ownBody_) ? c->transform() : rb->transform());
+    const Transform* bodyTransform = rb ? rb->transform() : c->transform();
+    b2Transform bodyPose = PoseOf(bodyTransform);
     const Matrix4x4 toWorld = c->transform()->localToWorldMatrix();
+    // On the body's own object at unit scale the object's space is the body's frame: no rounding on the way.
+    const bool sameFrame = bodyTransform == c->transform() && c->transform()->lossyScale() == Vector3::one();
     auto toBody = [&](Vector2 p) {
+        if (sameFrame) return ToB2(p);
         Vector3 w = toWorld.MultiplyPoint3x4({p.x, p.y, 0});
         return b2MulT(bodyPose, b2Vec2(w.x, w.y));
     };
@@ -251,7 +264,10 @@ void PhysicsWorld2D::Build(Collider2D* c) {
             int n = static_cast<int>(std::min<size_t>(sink.points.size(), b2_maxPolygonVertices));
             for (int i = 0; i < n; ++i) v[i] = toBody(sink.points[static_cast<size_t>(i)]);
             ok = n >= 3 && SpansArea(v, n);
-            if (ok) polygon.Set(v, n);
+            if (ok && sameFrame && sink.isBox)
+                polygon.SetAsBox(sink.boxHalf.x, sink.boxHalf.y, ToB2(sink.boxCentre), 0);
+            else if (ok)
+                polygon.Set(v, n);
             def.shape = &polygon;
             break;
         }
@@ -321,8 +337,10 @@ void PhysicsWorld2D::BuildJoint(WheelJoint2D* j) {
                               : Vector3{j->connectedAnchor_.x, j->connectedAnchor_.y, 0};
         def.localAnchorB = bodyB->GetLocalPoint({w.x, w.y});
     }
-    float axis = j->suspension_.angle * kDegToRad;
-    def.localAxisA.Set(std::cos(axis), std::sin(axis));
+    // Snapped so that 90° is exactly the chassis's up, not a hair off it.
+    double axis = static_cast<double>(j->suspension_.angle) * 3.14159265358979323846 / 180.0;
+    auto snap = [](double v) { return std::fabs(v) < 1e-9 ? 0.0f : static_cast<float>(v); };
+    def.localAxisA.Set(snap(std::cos(axis)), snap(std::sin(axis)));
     def.enableMotor = j->useMotor_;
     def.motorSpeed = j->motor_.motorSpeed * kDegToRad;
     def.maxMotorTorque = j->motor_.maxMotorTorque;

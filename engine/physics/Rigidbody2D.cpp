@@ -12,10 +12,10 @@ using physics_detail::FromB2;
 using physics_detail::kDegToRad;
 using physics_detail::kRadToDeg;
 using physics_detail::PhysicsOf;
+using physics_detail::BodyTypeOf;
 using physics_detail::ToB2;
 
-namespace {
-b2BodyType BodyTypeOf(RigidbodyType2D t) {
+b2BodyType physics_detail::BodyTypeOf(RigidbodyType2D t) {
     switch (t) {
         case RigidbodyType2D::Dynamic: return b2_dynamicBody;
         case RigidbodyType2D::Kinematic: return b2_kinematicBody;
@@ -23,7 +23,6 @@ b2BodyType BodyTypeOf(RigidbodyType2D t) {
     }
     return b2_dynamicBody;
 }
-}  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
     if (body_ && world_)
@@ -37,19 +36,6 @@ void Rigidbody2D::OnEnable() {
 
 void Rigidbody2D::OnDisable() {
     if (body_ && world_) PhysicsOf(world_).RemoveBody(this);
-}
-
-void Rigidbody2D::ApplySettings() {
-    b2Body* b = ToB2(body_);
-    b->SetType(BodyTypeOf(type_));
-    b->SetGravityScale(gravityScale_);
-    b->SetLinearDamping(drag_);
-    b->SetAngularDamping(angularDrag_);
-    b->SetFixedRotation(freezeRotation_);
-    b->SetLinearVelocity(physics_detail::ToB2(velocity_));
-    b->SetAngularVelocity(angularVelocity_);
-    b->SetEnabled(simulated_);
-    ApplyMass();
 }
 
 void Rigidbody2D::ApplyMass() {

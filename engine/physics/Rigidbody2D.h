@@ -82,7 +82,6 @@ private:
     friend class physics_detail::PhysicsWorld2D;
     friend class Collider2D;
     friend class WheelJoint2D;
-    void ApplySettings();
     void ApplyMass();
 
     World* world_ = nullptr;

@@ -34,6 +34,7 @@ inline Body* Handle(b2Body* b) { return reinterpret_cast<Body*>(b); }
 inline Fixture* Handle(b2Fixture* f) { return reinterpret_cast<Fixture*>(f); }
 inline Joint* Handle(b2WheelJoint* j) { return reinterpret_cast<Joint*>(j); }
 
+b2BodyType BodyTypeOf(RigidbodyType2D t);
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 constexpr float kDegToRad = 0.017453292519943295f;
@@ -52,6 +53,14 @@ public:
         kind = Kind::Polygon;
         points = std::move(pts);
     }
+    // An upright box: Box2D's own box when the shape's space is the body's (exact corners, Box2D's order).
+    void Box(Vector2 centre, Vector2 half) {
+        Polygon({{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y - half.y},
+                 {centre.x + half.x, centre.y + half.y}, {centre.x - half.x, centre.y + half.y}});
+        isBox = true;
+        boxCentre = centre;
+        boxHalf = half;
+    }
     void Chain(std::vector<Vector2> pts, const Vector2* prev, const Vector2* next) {
         kind = Kind::Chain;
         points = std::move(pts);
@@ -66,6 +75,8 @@ public:
     float radius = 0;
     bool hasPrev = false, hasNext = false;
     Vector2 prev, next;
+    bool isBox = false;
+    Vector2 boxCentre, boxHalf;
 };
 
 // A contact begun or ended during a step, as Box2D reported it (normal from a towards b).
