@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/internal/PhysicsWorld2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -15,7 +16,8 @@ void Physics2DRaycaster::Raycast(const PointerEventData& eventData, std::vector<
     if (!cam) return;
     Vector3 world = cam->ScreenToWorldPoint({eventData.position.x, eventData.position.y, 0});
     Vector3 camPos = cam->transform()->position();
-    for (Collider2D* c : Collider2D::OverlapPointAll({world.x, world.y})) {
+    // The physics world's broad phase finds the shapes under the point (this raycaster's own world).
+    for (Collider2D* c : physics_detail::PhysicsOf(nullptr).QueryPoint({world.x, world.y})) {
         if (!(cam->cullingMask() & (1u << c->gameObject()->layer()))) continue;
         RaycastResult r;
         r.gameObject = c->gameObject();

@@ -1,7 +1,7 @@
 #pragma once
 // Lets the pointer reach 2D colliders: the pointer's screen position goes through the main camera (or the
-// raycaster's own camera) into the world, and every collider holding that point is a hit, the nearest to
-// the camera first. It ranks below the interface, so the interface is asked first.
+// raycaster's own camera) into the world, and every collider holding that point (a query of the physics
+// world's broad phase) is a hit, the nearest to the camera first. It ranks below the interface, so the interface is asked first.
 #include "engine/input/EventSystem.h"
 
 namespace engine {
