@@ -16,9 +16,9 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AppMetrica.h"
-#include "engine/render/RenderDemo.h"
+#include "app/demos/RenderDemo.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/ui/UIDemo.h"
+#include "app/demos/UIDemo.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 
@@ -30,7 +30,7 @@ struct Demo {
     engine::SceneBuilder build;
 };
 const Demo* FindDemo(const std::string& name) {
-    static const Demo demos[] = {{"render", engine::BuildRenderDemoScene}, {"ui", engine::BuildUIDemoScene}};
+    static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene}};
     for (const Demo& d : demos)
         if (name == d.name) return &d;
     return nullptr;

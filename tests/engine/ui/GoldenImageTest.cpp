@@ -12,7 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UI.h"
-#include "engine/ui/UIDemo.h"
+#include "app/demos/UIDemo.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(UiGolden, EveryWidgetOnOneCanvas) {
-    BuildUIDemoScene();
+    app::demos::BuildUIDemoScene();
     auto shot = Render();
     ASSERT_TRUE(shot);
     EXPECT_TRUE(render_test::MatchesGolden("ui_widgets", *shot, {2, 40}));

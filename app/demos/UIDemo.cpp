@@ -1,4 +1,4 @@
-#include "engine/ui/UIDemo.h"
+#include "app/demos/UIDemo.h"
 
 #include <filesystem>
 #include <memory>
@@ -9,7 +9,9 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/UI.h"
 
-namespace engine {
+namespace app::demos {
+
+using namespace engine;
 
 namespace {
 
@@ -187,4 +189,4 @@ void BuildUIDemoScene() {
     loading->gameObject()->AddComponent<Shadow>()->SetEffectDistance({3, -3});
 }
 
-}  // namespace engine
+}  // namespace app::demos

@@ -1,4 +1,4 @@
-#include "engine/render/RenderDemo.h"
+#include "app/demos/RenderDemo.h"
 
 #include <cmath>
 #include <filesystem>
@@ -19,7 +19,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
-namespace engine {
+namespace app::demos {
+
+using namespace engine;
 
 namespace {
 
@@ -223,4 +225,4 @@ void BuildRenderDemoScene() {
     ui->AddComponent<DemoOverlay>()->logo = Picture("ui/logo.png", {255, 210, 63, 255}, 160, 70);
 }
 
-}  // namespace engine
+}  // namespace app::demos
