@@ -19,6 +19,7 @@
 #include "app/demos/RenderDemo.h"
 #include "engine/render/ScreenCapture.h"
 #include "app/demos/UIDemo.h"
+#include "engine/storage/AssetRoot.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 
@@ -37,6 +38,8 @@ const Demo* FindDemo(const std::string& name) {
 }
 
 int Run(const app::Options& opt) {
+    engine::AssetRoot::SetCommandLine(opt.assetDir);
+    engine::AssetRoot::Folder();  // no assets, no game: stop here with the places that were tried
     std::string dataDir = engine::DataFolder::Resolve(opt.dataDir);
     engine::Application::SetPersistentDataPath(dataDir);
     engine::Prefs::Open(dataDir);

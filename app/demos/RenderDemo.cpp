@@ -18,6 +18,7 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/AssetRoot.h"
 
 namespace app::demos {
 
@@ -29,7 +30,7 @@ constexpr int kPaintLayer = 8;
 
 // A picture from the game's assets, or a checkered stand-in of the given colour when it is missing.
 std::shared_ptr<Texture2D> Picture(const std::string& relative, Color32 standIn, int w = 128, int h = 128) {
-    std::string path = (std::filesystem::path(DD_ASSET_DIR) / relative).string();
+    std::string path = AssetRoot::Path(relative);
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
         if (auto t = Texture2D::LoadFromFile(path)) return t;
