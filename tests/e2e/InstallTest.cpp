@@ -91,11 +91,19 @@ protected:
 
 }  // namespace
 
-TEST_F(InstalledGame, HoldsTheProgramAndTheAssetsAndNoBuildPath) {
+TEST_F(InstalledGame, HoldsTheProgramAndTheAssets) {
     ASSERT_TRUE(fs::is_regular_file(program));
     EXPECT_TRUE(fs::is_regular_file(assets / "fonts" / "DejaVuSans.ttf"));
     EXPECT_TRUE(fs::is_directory(assets / "Resources"));
     EXPECT_FALSE(fs::exists(prefix / "bin" / "doodledrive-source-assets.txt"));
+}
+
+TEST_F(InstalledGame, NamesNeitherTheSourceNorTheBuildTree) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' instrumentation records each check's absolute source file for their reports; only
+    // the plain build is one that gets installed.
+    GTEST_SKIP() << "a sanitizer build carries its source paths by design";
+#endif
     std::string binary = Bytes(program);
     ASSERT_GT(binary.size(), 100000u);
     EXPECT_EQ(binary.find(DD_SOURCE_DIR), std::string::npos) << "the program names the source tree " << DD_SOURCE_DIR;
