@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/AssetRoot.h"
 #include "engine/storage/Resources.h"
 
 namespace fs = std::filesystem;
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 namespace content {
 
 namespace {
-fs::path CarsFolder() {
-    if (const char* env = std::getenv("DOODLEDRIVE_ASSET_DIR"); env && *env) return fs::path(env) / "cars";
-    return fs::path(DD_ASSET_DIR) / "cars";
-}
+fs::path CarsFolder() { return engine::AssetRoot::Path("cars"); }
 
 std::shared_ptr<CarObject> MakeCar(const fs::path& dir, const nlohmann::json& j) {
     auto car = std::make_shared<CarObject>();

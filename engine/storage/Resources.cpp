@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Debug.h"
+#include "engine/storage/AssetRoot.h"
 
 namespace fs = std::filesystem;
 
@@ -30,10 +31,7 @@ struct State {
 State& S() {
     static State s = [] {
         State st;
-        if (const char* env = std::getenv("DOODLEDRIVE_ASSET_DIR"); env && *env)
-            st.root = (fs::path(env) / "Resources").string();
-        else
-            st.root = (fs::path(DD_ASSET_DIR) / "Resources").string();
+        st.root = AssetRoot::Path("Resources");
         return st;
     }();
     return s;

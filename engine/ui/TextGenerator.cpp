@@ -14,6 +14,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/AssetRoot.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -21,11 +22,7 @@ namespace engine {
 // ---------------------------------------------------------------------------------------------- Font
 
 namespace {
-std::string AssetPath(const std::string& relative) {
-    if (const char* env = std::getenv("DOODLEDRIVE_ASSET_DIR"); env && *env)
-        return (std::filesystem::path(env) / relative).string();
-    return (std::filesystem::path(DD_ASSET_DIR) / relative).string();
-}
+std::string AssetPath(const std::string& relative) { return AssetRoot::Path(relative); }
 
 int g_nextFontId = 0;
 }  // namespace

@@ -11,8 +11,9 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/AssetRoot.h"
 #include "engine/ui/UI.h"
-#include "engine/ui/UIDemo.h"
+#include "app/demos/UIDemo.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -33,7 +34,7 @@ struct ContextEnvironment : ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new ContextEnvironment);
 
 std::shared_ptr<Sprite> AssetSprite(const std::string& relative, Vector4 border = {}) {
-    auto tex = Texture2D::LoadFromFile((std::filesystem::path(DD_ASSET_DIR) / relative).string());
+    auto tex = Texture2D::LoadFromFile(AssetRoot::Path(relative));
     if (!tex) return nullptr;
     return Sprite::Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())), {0.5f, 0.5f},
                           100.0f, border);
@@ -82,7 +83,7 @@ protected:
 };
 
 TEST_F(UiGolden, EveryWidgetOnOneCanvas) {
-    BuildUIDemoScene();
+    app::demos::BuildUIDemoScene();
     auto shot = Render();
     ASSERT_TRUE(shot);
     EXPECT_TRUE(render_test::MatchesGolden("ui_widgets", *shot, {2, 40}));
