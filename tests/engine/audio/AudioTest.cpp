@@ -149,6 +149,7 @@ TEST(AudioClipDecode, WavVariantsAndBadFiles) {
 
 TEST(AudioClipDecode, TheGameClipsDecodeToTheirRecordedLength) {
     // Every clip of the game's "Audio" folder, read through the resource loader.
+    testing_support::TestWorld tw;
     AudioClip::RegisterResourceLoader();
     auto clips = Resources::LoadAll<AudioClip>("Audio");
     ASSERT_GE(clips.size(), 13u);
