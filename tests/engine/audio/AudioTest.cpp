@@ -299,11 +299,14 @@ TEST_F(StreamingTest, PlayingAStreamDoesNotGrowTheHeap) {
 }
 #else
 TEST_F(StreamingTest, PlayingAStreamDoesNotGrowTheHeap) {
-    auto heap = [] { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); };
+    // Bytes in use: small blocks from the arena plus the large ones malloc maps on their own.
+    auto heap = [] {
+        struct mallinfo2 mi = mallinfo2();
+        return static_cast<double>(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
+    };
     // The same music, decoded whole and streamed, each loaded and played for 20 s.
     double before = heap();
-    auto decoded = AudioClip::LoadFile((kAudioFolder / "GameBackgroundMusic.ogg").string(), "whole");
-    decoded = Decoded("GameBackgroundMusic");
+    auto decoded = Decoded("GameBackgroundMusic");
     auto* a = GameObject::Create("A")->AddComponent<AudioSource>();
     a->SetClip(decoded);
     a->Play();
