@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include <stb_image.h>
@@ -18,7 +19,11 @@ namespace {
 struct Decoded {
     bool opened = false;
     int width = 0, height = 0, channels = 0;
-    std::vector<uint8_t> pixels;
+    struct Free {
+        void operator()(stbi_uc* p) const { stbi_image_free(p); }
+    };
+    std::unique_ptr<stbi_uc, Free> pixels;
+    size_t size = 0;
 };
 
 Decoded DecodeFile(const std::string& path) {
@@ -35,11 +40,18 @@ Decoded DecodeFile(const std::string& path) {
     int want = n == 3 ? 3 : 4;  // as Texture2D::LoadImage: RGB24 without alpha, else RGBA32
     stbi_uc* pixels = stbi_load_from_memory(p, len, &w, &h, &n, want);
     if (!pixels) return d;
+    // Flipped in place: the file is top row first, textures bottom row first.
     size_t stride = static_cast<size_t>(w) * static_cast<size_t>(want);
-    d.pixels.resize(stride * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(d.pixels.data() + static_cast<size_t>(h - 1 - y) * stride, pixels + static_cast<size_t>(y) * stride, stride);
-    stbi_image_free(pixels);
+    std::vector<uint8_t> row(stride);
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = pixels + static_cast<size_t>(top) * stride;
+        uint8_t* b = pixels + static_cast<size_t>(bottom) * stride;
+        std::memcpy(row.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, row.data(), stride);
+    }
+    d.pixels.reset(pixels);
+    d.size = stride * static_cast<size_t>(h);
     d.width = w;
     d.height = h;
     d.channels = want;
@@ -68,14 +80,14 @@ std::vector<std::shared_ptr<Texture2D>> LoadTexturesFromFiles(const std::vector<
             out.push_back(nullptr);
             continue;
         }
-        if (d.pixels.empty()) {
+        if (!d.pixels) {
             Debug::LogError("[Texture2D] '" + paths[i] + "' is not a picture");
             out.push_back(nullptr);
             continue;
         }
         auto t = std::make_shared<Texture2D>(d.width, d.height, d.channels == 3 ? TextureFormat::RGB24 : TextureFormat::RGBA32);
-        t->LoadRawTextureData(d.pixels);
-        d.pixels = {};  // free each picture's copy as soon as its texture holds it
+        t->LoadRawTextureData({d.pixels.get(), d.size});
+        d.pixels.reset();  // free each decoded picture as soon as its texture holds it
         t->Apply(false);
         out.push_back(std::move(t));
     }
