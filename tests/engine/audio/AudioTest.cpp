@@ -330,3 +330,36 @@ TEST_F(StreamingTest, PlayingAStreamDoesNotGrowTheHeap) {
     EXPECT_LT(streamGrowth, 1.0);
 }
 #endif
+
+TEST(AudioWorlds, EachWorldHasItsOwnMixerThatEndsWithIt) {
+    auto clip = Sine(440, 1.0f);
+    int heardInFirst = 0;
+    {
+        testing_support::TestWorld first;
+        auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
+        src->SetClip(clip);
+        src->Play();
+        EXPECT_TRUE(AudioSystem::isOpen());
+        EXPECT_GT(Rms(AudioSystem::Render(4410)), 3000.0);
+        AudioSettings::OnAudioConfigurationChanged().Add([&](bool) { ++heardInFirst; });
+    }
+    // A world's end closes its mixer; the next world starts with none, and its own listeners only.
+    EXPECT_FALSE(AudioSystem::isOpen());
+    testing_support::TestWorld second;
+    EXPECT_FALSE(AudioSystem::isOpen());
+    int heardInSecond = 0;
+    AudioSettings::OnAudioConfigurationChanged().Add([&](bool) { ++heardInSecond; });
+    AudioSettings::OnAudioConfigurationChanged().Invoke(true);
+    EXPECT_EQ(heardInFirst, 0);
+    EXPECT_EQ(heardInSecond, 1);
+    // The clip outlived the first mixer: it plays in the second one from a buffer made there.
+    auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
+    src->SetClip(clip);
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_GT(Rms(AudioSystem::Render(4410)), 3000.0);
+    // Closing early leaves the source as silent as a closed mixer: not playing, nothing to touch.
+    AudioSystem::Close();
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(src->time(), 0.0f);
+}
