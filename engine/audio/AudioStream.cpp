@@ -57,9 +57,11 @@ int AudioStream::Decode() {
         int n = stb_vorbis_get_samples_short_interleaved(vorbis_, channels, pcm_.data() + static_cast<size_t>(filled) * channels,
                                                          static_cast<int>(want * channels));
         if (n <= 0) {
-            // The file ended before its recorded length: the pass ends here.
+            // The file ended before its recorded length: the pass ends here (and so does the stream when
+            // not even its first frame decodes, or a loop would spin on nothing).
+            bool nothing = decodedInPass_ == 0;
             decodedInPass_ = total;
-            if (!loop) {
+            if (!loop || nothing) {
                 ended_ = true;
                 break;
             }
