@@ -86,9 +86,10 @@ std::vector<std::shared_ptr<Texture2D>> LoadTexturesFromFiles(const std::vector<
             continue;
         }
         auto t = std::make_shared<Texture2D>(d.width, d.height, d.channels == 3 ? TextureFormat::RGB24 : TextureFormat::RGBA32);
+        // Not uploaded here: a texture goes to the GPU at its first draw, so pictures the game loads but
+        // never shows (the pages of the cars not chosen) cost no driver memory.
         t->LoadRawTextureData({d.pixels.get(), d.size});
         d.pixels.reset();  // free each decoded picture as soon as its texture holds it
-        t->Apply(false);
         out.push_back(std::move(t));
     }
     return out;

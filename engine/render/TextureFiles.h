@@ -1,8 +1,8 @@
 #pragma once
 // Several pictures read at once: the files are read and decoded side by side on worker threads that are
-// joined before the call returns; the textures are then made (and uploaded) on the calling thread in the
-// order of the paths, so the result is exactly that of calling Texture2D::LoadFromFile on each in turn,
-// errors in the log included.
+// joined before the call returns; the textures are then made on the calling thread in the order of the
+// paths, so the result is exactly that of calling Texture2D::LoadFromFile on each in turn, errors in the
+// log included, except that each texture goes to the GPU at its first draw rather than at once.
 #include <memory>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/TextureFiles.h"
+#include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -63,4 +64,27 @@ TEST(TextureFiles, SideBySideMatchesOneByOneInOrderWithTheSameErrors) {
     }
     EXPECT_EQ(oneByOne[0]->GetPixel32(2, 0), (Color32{14, 0, 0, 198}));  // bottom row first, as loading keeps it
     EXPECT_TRUE(LoadTexturesFromFiles({}).empty());
+}
+
+class TextureFilesDraw : public render_test::RenderTest {};
+
+// Loaded side by side, a picture reaches the GPU when it is first drawn, with its pixels.
+TEST_F(TextureFilesDraw, APictureUploadsAtItsFirstDraw) {
+    testing_support::TempDir dir;
+    std::string path = (dir.path() / "solid.png").string();
+    Texture2D solid(16, 16);
+    solid.Fill({30, 160, 90, 255});
+    auto png = solid.EncodeToPNG();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+    auto loaded = LoadTexturesFromFiles({path});
+    ASSERT_TRUE(loaded[0]);
+    uint64_t before = loaded[0]->contentVersion();
+    MakeCamera(2.4f, {0, 0, 0, 1});
+    MakeSprite("Solid", loaded[0], {0, 0, 0}, 10);  // 1.6 units: 80 pixels across at 50 pixels a unit
+    Render();
+    EXPECT_GT(loaded[0]->contentVersion(), before) << "uploaded by the draw";
+    auto screen = Capture();
+    EXPECT_EQ(screen->GetPixel32(render_test::kWidth / 2, render_test::kHeight / 2), (Color32{30, 160, 90, 255}));
+    EXPECT_EQ(screen->GetPixel32(5, 5), (Color32{0, 0, 0, 255})) << "outside the sprite";
 }
