@@ -21,6 +21,7 @@ void WritePicture(const std::string& path, int w, int h, Color32 c) {
 }
 
 TEST(RenderResources, LoadAllSpritesOfAFolder) {
+    testing_support::TestWorld tw;  // resources belong to a world
     testing_support::TempDir dir;
     std::string oldRoot = Resources::root();
     std::filesystem::create_directories(dir.path() / "Wheels");
