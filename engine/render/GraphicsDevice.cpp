@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlState.h"
 
 namespace engine {
 

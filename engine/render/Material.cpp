@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
-#include "engine/render/RenderInternal.h"
+#include "engine/render/internal/RenderInternal.h"
 
 namespace engine {
 
@@ -237,7 +237,7 @@ bool ApplyMaterial(const Material& m, Texture* mainTexture, const Matrix4x4* mod
                 auto tex = m.GetTexture(shader->propertyId(static_cast<int>(i)));
                 t = tex ? tex.get() : BuiltinTexture(prop.defaultTexture);
             }
-            GLuint name = t->NativeTextureID();
+            GLuint name = t->GetNativeTexture().id;
             gl::BindTexture(unit, name);
             continue;
         }

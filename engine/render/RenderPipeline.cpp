@@ -12,7 +12,7 @@
 #include "engine/render/Light2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderInternal.h"
+#include "engine/render/internal/RenderInternal.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Texture.h"
@@ -149,7 +149,7 @@ void RenderPipeline::GatherLights(Camera& cam) {
 void RenderPipeline::RenderCamera(Camera& cam) {
     if (!GraphicsDevice::available()) return;
     RenderTexture* rt = cam.targetTexture().get();
-    GLuint fbo = rt ? rt->Framebuffer() : 0;
+    GLuint fbo = rt ? rt->Framebuffer().id : 0;
     if (rt && !fbo) return;
     Vector2Int size = cam.targetSize();
     Rect pr = cam.pixelRect();

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
-#include "engine/render/RenderInternal.h"
+#include "engine/render/internal/RenderInternal.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlState.h"
 
 namespace engine {
 
@@ -285,15 +285,15 @@ void Texture2D::Upload() {
     ++contentVersion_;
 }
 
-uint32_t Texture2D::NativeTextureID() {
-    if (!GraphicsDevice::available()) return 0;
+TextureHandle Texture2D::GetNativeTexture() {
+    if (!GraphicsDevice::available()) return {};
     if (cpuDirty_ || !GpuTextureLive()) {
         Upload();
     } else if (samplerDirty_) {
         gl::BindTextureForUpload(glTexture_);
         ApplySamplerState();
     }
-    return glTexture_;
+    return {glTexture_};
 }
 
 void Texture2D::ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps) {
@@ -304,7 +304,7 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY, bool recalculateMi
     }
     RenderTexture* rt = RenderTexture::active();
     int tw = rt ? rt->width() : Screen::width(), th = rt ? rt->height() : Screen::height();
-    gl::BindFramebuffer(rt ? rt->Framebuffer() : 0);
+    gl::BindFramebuffer(rt ? rt->Framebuffer().id : 0);
     int sx = static_cast<int>(std::floor(source.x)), sy = static_cast<int>(std::floor(source.y));
     int sw = static_cast<int>(std::lround(source.width)), sh = static_cast<int>(std::lround(source.height));
     // Clip against the source target and against this texture.
@@ -410,18 +410,18 @@ bool RenderTexture::Create() {
     return true;
 }
 
-uint32_t RenderTexture::Framebuffer() {
-    if (!Create()) return 0;
-    return glFramebuffer_;
+FramebufferHandle RenderTexture::Framebuffer() {
+    if (!Create()) return {};
+    return {glFramebuffer_};
 }
 
-uint32_t RenderTexture::NativeTextureID() {
-    if (!Create()) return 0;
+TextureHandle RenderTexture::GetNativeTexture() {
+    if (!Create()) return {};
     if (samplerDirty_) {
         gl::BindTextureForUpload(glTexture_);
         ApplySamplerState();
     }
-    return glTexture_;
+    return {glTexture_};
 }
 
 RenderTexture* RenderTexture::active() { return g_active; }

@@ -13,6 +13,18 @@
 
 namespace engine {
 
+// A texture or frame buffer on the GPU, in the context that is current; 0 is none. Only the renderer gives
+// these out and reads them.
+struct TextureHandle {
+    uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const TextureHandle&) const = default;
+};
+struct FramebufferHandle {
+    uint32_t id = 0;  // 0 is the screen
+    bool operator==(const FramebufferHandle&) const = default;
+};
+
 enum class TextureFormat { RGBA32, RGB24 };
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp };
@@ -33,8 +45,8 @@ public:
     void SetWrapModeU(TextureWrapMode w);
     void SetWrapModeV(TextureWrapMode w);
 
-    // The GL texture name in the current context, made or refreshed on demand; 0 without a context.
-    virtual uint32_t NativeTextureID() = 0;
+    // The GPU texture in the current context, made or refreshed on demand; empty without a context.
+    virtual TextureHandle GetNativeTexture() = 0;
     // Bumped when the pixels change on the GPU side (uploads, renders into a render texture).
     uint64_t contentVersion() const { return contentVersion_; }
 
@@ -100,7 +112,7 @@ public:
     void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps = true);
     bool isReadable() const { return readable_; }
 
-    uint32_t NativeTextureID() override;
+    TextureHandle GetNativeTexture() override;
 
 private:
     size_t Index(int x, int y) const;
@@ -141,9 +153,9 @@ public:
     static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depth = 0);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt);
 
-    uint32_t NativeTextureID() override;
-    // Binds for drawing (creating it if needed); returns the frame buffer name, 0 without a context.
-    uint32_t Framebuffer();
+    TextureHandle GetNativeTexture() override;
+    // The frame buffer to draw into (creating it if needed); the screen's (0) without a context.
+    FramebufferHandle Framebuffer();
     // Marks the content changed (after drawing into it).
     void MarkRendered() { ++contentVersion_; }
 

@@ -1,4 +1,4 @@
-#include "engine/ui/CanvasDrawList.h"
+#include "engine/ui/internal/CanvasDrawList.h"
 
 #include <algorithm>
 #include <cmath>

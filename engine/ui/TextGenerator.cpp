@@ -1,4 +1,4 @@
-#include "engine/ui/TextGenerator.h"
+#include "engine/ui/internal/TextGenerator.h"
 
 #include <SDL2/SDL_ttf.h>
 

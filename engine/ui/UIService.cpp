@@ -5,11 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasDrawList.h"
+#include "engine/ui/internal/CanvasDrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/TextGenerator.h"
+#include "engine/ui/internal/TextGenerator.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlState.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/QuadBatch.h"
-#include "engine/ui/CanvasWalk.h"
+#include "engine/ui/internal/CanvasWalk.h"
 
 namespace engine {
 
