@@ -55,6 +55,7 @@ protected:
     void ApplySamplerState();  // for the bound texture
     bool samplerDirty_ = true;
     bool hasMips_ = false;
+    bool warnedNoMips_ = false;
     int width_ = 0, height_ = 0;
     FilterMode filter_ = FilterMode::Bilinear;
     TextureWrapMode wrapU_ = TextureWrapMode::Clamp, wrapV_ = TextureWrapMode::Clamp;
@@ -105,18 +106,22 @@ public:
     // Fills every pixel with one colour.
     void Fill(Color32 c);
 
-    // Uploads the CPU copy (now, or at the first draw when there is no context yet).
+    // Uploads the CPU copy (now, or at the first draw when there is no context yet). A texture made with a
+    // mip chain samples its mipmaps (a mipmapped minification filter); updateMipmaps false keeps the
+    // levels below the top as they were (they are made anyway the first time, or when the size changed).
+    // Without a mip chain there are no mipmaps, and Trilinear filtering warns once and samples bilinearly.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     // Copies the rectangle source (pixels, origin bottom-left) of the active render target (the screen when
-    // none is active) into this texture's CPU copy at (destX, destY). Call Apply to upload it.
-    void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps = true);
+    // none is active) into this texture's CPU copy at (destX, destY). Call Apply to upload it (and to make
+    // its mipmaps).
+    void ReadPixels(Rect source, int destX, int destY);
     bool isReadable() const { return readable_; }
 
     TextureHandle GetNativeTexture() override;
 
 private:
     size_t Index(int x, int y) const;
-    void Upload();
+    void Upload(bool makeMipmaps);
     TextureFormat format_;
     bool mipChain_;
     bool readable_ = true;

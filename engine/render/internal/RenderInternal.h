@@ -1,8 +1,13 @@
 #pragma once
 // Inside the renderer only: compiled programs, the per-draw uniforms (camera matrix, lights), material
-// application and the built-in textures.
+// application, and the per-world state behind them (shader library, built-in textures and materials).
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/World.h"
 
 #include "engine/render/internal/GlState.h"
 #include "engine/render/Material.h"
@@ -36,14 +41,72 @@ struct LightUniforms {
     float color[kMaxLights * 3] = {};
 };
 
-// The uniforms every draw shares until they change; bump the serials when they do.
+// Numbers that only grow, for the whole process: serials and versions compared across worlds never repeat.
+uint64_t NextSerial();
+
+// The uniforms every draw shares until they change; serials change with them.
 struct FrameUniforms {
     Matrix4x4 viewProjection;
-    uint64_t vpSerial = 1;
+    uint64_t vpSerial = NextSerial();
     LightUniforms lights;
-    uint64_t lightSerial = 1;
+    uint64_t lightSerial = NextSerial();
     bool lit = false;  // some light is on: lit shaders use their lighting variant
 };
+
+// The shaders of a world by name and the global property values. Made with the built-in shaders; its end
+// frees the GL programs of every shader it holds (they are made again if a shader is used later).
+class ShaderLibrary final : public WorldService {
+public:
+    explicit ShaderLibrary(World& world);
+    ~ShaderLibrary() override;
+    static ShaderLibrary& Current() { return World::Current().Service<ShaderLibrary>(); }
+
+    std::shared_ptr<Shader> Add(ShaderSource source);
+    std::shared_ptr<Shader> Find(std::string_view name) const;
+    Material::Value* FindGlobal(int id);
+    void SetGlobal(int id, ShaderPropertyType type, Vector4 v, std::shared_ptr<Texture> t);
+    void ClearGlobals();
+    uint64_t globalsVersion() const { return globalsVersion_; }
+
+private:
+    std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders_;
+    std::vector<Material::Value> globals_;
+    uint64_t globalsVersion_ = NextSerial();
+};
+
+// What the renderer keeps for a world besides its pipeline: the frame's uniforms, the active render target,
+// the built-in textures and default materials (made on first use), and the read-back buffer.
+class RenderWorldState final : public WorldService {
+public:
+    explicit RenderWorldState(World& world);
+    ~RenderWorldState() override;
+    static RenderWorldState& Current() { return World::Current().Service<RenderWorldState>(); }
+    // The current world's, if it was made; null otherwise.
+    static RenderWorldState* Find();
+
+    FrameUniforms frame;
+    RenderTexture* activeTarget = nullptr;
+
+    // Read-backs up to this size keep their buffer for the next one (a 1024x512 page is 2 MiB); a bigger one
+    // gives its memory back as soon as it is done.
+    static constexpr size_t kKeptReadBackBytes = size_t{2} << 20;
+    std::vector<uint8_t>& ReadBackBuffer(size_t bytes);
+    void DoneReadingBack();
+    size_t readBackCapacity() const { return readBack_.capacity(); }
+
+    Texture* Builtin(const std::string& name);
+    const std::shared_ptr<Texture2D>& DefaultParticleTexture();
+    const std::shared_ptr<Material>& DefaultSpriteMaterial();
+    const std::shared_ptr<Material>& DefaultUIMaterial();
+    const std::shared_ptr<Material>& MaskMaterial();
+    const std::shared_ptr<Material>& BlitMaterial();
+
+private:
+    std::shared_ptr<Texture2D> white_, black_, clear_, gray_, particle_;
+    std::shared_ptr<Material> sprite_, ui_, mask_, blit_;
+    std::vector<uint8_t> readBack_;
+};
+
 FrameUniforms& Frame();
 void SetViewProjection(const Matrix4x4& vp);
 void SetLights(const LightUniforms& l);

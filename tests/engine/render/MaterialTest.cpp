@@ -14,6 +14,7 @@ using namespace engine;
 namespace {
 
 TEST(ShaderRegistry, BuiltInShadersAndPropertyIds) {
+    testing_support::TestWorld tw;
     for (const char* name : {"Sprites/Default", "UI/Default", "Unlit/Transparent", "Sprites/Mask", "Hidden/Blit"}) {
         auto s = Shader::Find(name);
         ASSERT_TRUE(s) << name;
@@ -32,7 +33,7 @@ TEST(ShaderRegistry, BuiltInShadersAndPropertyIds) {
 }
 
 TEST(MaterialValues, OwnValuesThenGlobalsThenShaderDefaults) {
-    Shader::ClearGlobals();
+    testing_support::TestWorld tw;
     Material m(Shader::Find("Sprites/Mask"));
     EXPECT_TRUE(m.HasProperty("_Cutoff"));
     EXPECT_FALSE(m.HasProperty("_Gloss"));
@@ -61,6 +62,27 @@ TEST(MaterialValues, OwnValuesThenGlobalsThenShaderDefaults) {
     EXPECT_EQ(m.color(), (Color{1, 0, 0, 0.5f})) << "a copy changes alone";
     Shader::ClearGlobals();
     EXPECT_FLOAT_EQ(Material(Shader::Find("Sprites/Mask")).GetFloat(cutoff), 0.2f);
+}
+
+// Registered shaders and globals belong to the world that made them: the next world starts with the built-in
+// shaders alone and no globals, without anyone resetting anything.
+TEST(ShaderRegistry, AWorldsShadersAndGlobalsEndWithIt) {
+    const int cutoff = Shader::PropertyToID("_Cutoff");
+    {
+        testing_support::TestWorld first;
+        ShaderSource src{"Test/Tinted", "void main() { gl_Position = dd_ObjectToClip(dd_Vertex); }",
+                         "void main() { dd_FragColor = vec4(1.0); }", {}};
+        ASSERT_TRUE(Shader::Register(src));
+        EXPECT_TRUE(Shader::Find("Test/Tinted"));
+        Shader::SetGlobalFloat(cutoff, 0.9f);
+        EXPECT_FLOAT_EQ(Material("Sprites/Mask").GetFloat(cutoff), 0.9f);
+    }
+    testing_support::TestWorld second;
+    ScopedLogCapture log;
+    EXPECT_EQ(Shader::Find("Test/Tinted"), nullptr) << "a shader registered in the first world stayed";
+    EXPECT_TRUE(Shader::Find("Sprites/Default"));
+    EXPECT_FLOAT_EQ(Material("Sprites/Mask").GetFloat(cutoff), 0.2f) << "a global of the first world stayed";
+    EXPECT_EQ(Shader::PropertyToID("_Cutoff"), cutoff) << "property ids are the same for the whole run";
 }
 
 TEST(MaterialValues, RendererInstanceLeavesTheSharedMaterialAlone) {
