@@ -85,7 +85,7 @@ TEST_F(UiGolden, EveryWidgetOnOneCanvas) {
     BuildUIDemoScene();
     auto shot = Render();
     ASSERT_TRUE(shot);
-    EXPECT_TRUE(render_test::MatchesGolden("ui_widgets", *shot, {2, 40}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_widgets", *shot));
     // With no camera the frame's draw calls are the canvas's batches, and the batches are as few as the
     // pictures allow: far fewer than the graphics drawn.
     Canvas* canvas = FindObjectOfType<Canvas>();
@@ -128,7 +128,7 @@ TEST_F(UiGolden, TextSizesAndAlignments) {
     wrapped->SetFontStyle(FontStyle::Bold);
     wrapped->SetColor({0.3f, 0.59f, 1, 1});
     auto shot = Render();
-    EXPECT_TRUE(render_test::MatchesGolden("ui_text", *shot, {2, 20}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_text", *shot));
 }
 
 TEST_F(UiGolden, NineSlicedPanel) {
@@ -157,7 +157,7 @@ TEST_F(UiGolden, NineSlicedPanel) {
         img->SetColor(it.fillCenter ? Color::white() : Color(0.95f, 0.36f, 0.33f, 1));
     }
     auto shot = Render();
-    EXPECT_TRUE(render_test::MatchesGolden("ui_sliced_panel", *shot, {2, 0}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_sliced_panel", *shot));
 }
 
 TEST_F(UiGolden, FilledLoadingBars) {
@@ -182,7 +182,7 @@ TEST_F(UiGolden, FilledLoadingBars) {
     v->SetFillAmount(0.4f);
     v->SetColor({0.42f, 0.8f, 0.47f, 1});
     auto shot = Render();
-    EXPECT_TRUE(render_test::MatchesGolden("ui_filled_bar", *shot, {2, 0}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_filled_bar", *shot));
 }
 
 TEST_F(UiGolden, OutlineAndShadow) {
@@ -214,7 +214,7 @@ TEST_F(UiGolden, OutlineAndShadow) {
     po->SetEffectColor({0.95f, 0.36f, 0.33f, 1});
     po->SetEffectDistance({5, 5});
     auto shot = Render();
-    EXPECT_TRUE(render_test::MatchesGolden("ui_outline", *shot, {2, 20}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_outline", *shot));
 }
 
 TEST_F(UiGolden, RectMaskAndStencilMask) {
@@ -240,7 +240,7 @@ TEST_F(UiGolden, RectMaskAndStencilMask) {
     auto* inside = Add<Image>(maskImg->transform(), "inside", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 270}});
     inside->SetSprite(logo);
     auto shot = Render();
-    EXPECT_TRUE(render_test::MatchesGolden("ui_masks", *shot, {2, 0}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_masks", *shot));
 }
 
 }  // namespace
