@@ -214,6 +214,15 @@ void CanvasDrawList::AssignDepths() {
     }
 }
 
+bool CanvasDrawList::usesDepthOrStencil() const {
+    for (const CanvasBatch& b : batches_) {
+        if (b.state.stencil.enabled) return true;
+        const Shader* shader = b.state.material ? b.state.material->shader().get() : nullptr;
+        if (shader && (shader->source().depthTest || shader->source().depthWrite)) return true;
+    }
+    return false;
+}
+
 void CanvasDrawList::Draw(QuadBatch& batch) const {
     for (const CanvasBatch& b : batches_)
         batch.DrawTriangles(b.state, vertices_.data() + b.firstVertex, static_cast<int>(b.vertexCount),

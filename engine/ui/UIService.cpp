@@ -103,7 +103,11 @@ void UIService::BuildDrawLists() {
 void UIService::DrawOverlay(OverlayContext& ctx) {
     BuildDrawLists();
     ui_detail::TextGenerator::ApplyAtlas();
-    for (Canvas* c : drawn_) c->drawList().Draw(ctx.batch);
+    for (Canvas* c : drawn_) {
+        // Depth and stencil hold what the cameras left; only masks (and depth-tested materials) need them clean.
+        if (c->drawList().usesDepthOrStencil()) ctx.UseDepthStencil();
+        c->drawList().Draw(ctx.batch);
+    }
     ctx.batch.Flush();
 }
 

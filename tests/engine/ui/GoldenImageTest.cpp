@@ -9,7 +9,9 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIDemo.h"
@@ -241,6 +243,40 @@ TEST_F(UiGolden, RectMaskAndStencilMask) {
     inside->SetSprite(logo);
     auto shot = Render();
     EXPECT_TRUE(render_test::MatchesGolden("ui_masks", *shot));
+}
+
+// The overlay pass clears depth and stencil only for a canvas that uses them. A sprite mask in the world
+// leaves the whole screen's stencil marked; an interface mask drawn after it must still cut its content
+// to its own rectangle.
+TEST_F(UiGolden, InterfaceMasksStartFromACleanStencil) {
+    auto* camGo = GameObject::Create("Camera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->SetOrthographicSize(1.8f);
+    auto white = std::make_shared<Texture2D>(8, 8);
+    white->Fill({255, 255, 255, 255});
+    white->Apply();
+    GameObject::Create("World mask")->AddComponent<SpriteMask>()->SetSprite(Sprite::Create(white, 1));  // 8 units: all of it
+    Canvas* c = PixelCanvas();
+    auto* maskImg = Add<Image>(c->transform(), "mask", Px(100, 100, 200, 100));
+    maskImg->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    auto* inside = Add<Image>(maskImg->transform(), "inside", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}});
+    inside->SetColor({1, 0, 0, 1});
+    auto shot = Render();
+    const Color32 background = shot->GetPixel32(5, 5);
+    EXPECT_EQ(shot->GetPixel32(200, 150), (Color32{255, 0, 0, 255})) << "inside the mask";
+    EXPECT_EQ(shot->GetPixel32(50, 150), background) << "left of the mask, inside the picture";
+    EXPECT_EQ(shot->GetPixel32(350, 220), background) << "above right of the mask, inside the picture";
+    EXPECT_EQ(RenderPipeline::Of(*tw->world).stats().overlayDepthStencilClears, 1);
+}
+
+TEST_F(UiGolden, ACanvasWithoutMasksLeavesDepthAndStencilAlone) {
+    Canvas* c = PixelCanvas();
+    Add<Image>(c->transform(), "panel", Px(100, 100, 200, 100))->SetColor({1, 0, 0, 1});
+    auto* clipped = Add<Image>(c->transform(), "clipped", Px(320, 100, 200, 100));
+    clipped->gameObject()->AddComponent<RectMask2D>();  // scissor, not stencil
+    Render();
+    EXPECT_EQ(RenderPipeline::Of(*tw->world).stats().overlayDepthStencilClears, 0);
 }
 
 }  // namespace
