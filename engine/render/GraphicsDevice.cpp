@@ -8,7 +8,8 @@
 namespace engine {
 
 namespace {
-// Plain values, never destroyed: GPU objects owned by statics check them during exit.
+// The context's state, not a world's: a host attaches one context for as long as it lives, and worlds come
+// and go inside it. Plain values, so GPU objects that outlive the context can still check them.
 bool g_available = false;
 uint32_t g_generation = 1;
 std::string* g_rendererName = nullptr;
@@ -56,6 +57,7 @@ void GraphicsDevice::InvalidateState() {
 namespace gl {
 
 namespace {
+// What the renderer believes the attached context's GL state is (it mirrors the context, so it is one).
 StateCache g_state;
 
 GLenum Factor(BlendFactor f) {
