@@ -150,11 +150,14 @@ public:
     // Frees the GPU objects; the content is lost, the next use makes them again.
     void Release();
 
-    // The render target that ReadPixels reads and Graphics draws go to; null is the screen.
+    // The render target that ReadPixels reads and Graphics draws go to (the current world's); null is the
+    // screen.
     static RenderTexture* active();
     static void SetActive(RenderTexture* rt);
 
-    // Render textures to borrow for a moment (Blit chains); a released one is given out again.
+    // Render textures to borrow for a moment (Blit chains), from the current world's pool: a released one is
+    // given out again for the same size and depth, sizes below 1 count as 1, and one nobody borrowed for
+    // three frames is freed. The world's end frees them all.
     static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depth = 0);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt);
 
