@@ -319,7 +319,8 @@ void ForgetFramebuffer(GLuint f) {
     if (g_state.framebuffer == f) g_state.framebuffer = 0;
 }
 void ForgetProgram(GLuint p) {
-    if (g_state.program == p) g_state.program = 0;
+    // GL only flags a program in use for deletion: stop using it so the delete frees it now.
+    if (g_state.program == p) UseProgram(0);
 }
 void ForgetVertexArray(GLuint v) {
     if (g_state.vertexArray == v) g_state.vertexArray = 0;

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/internal/RenderInternal.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace engine;
@@ -83,6 +84,27 @@ TEST(ShaderRegistry, AWorldsShadersAndGlobalsEndWithIt) {
     EXPECT_TRUE(Shader::Find("Sprites/Default"));
     EXPECT_FLOAT_EQ(Material("Sprites/Mask").GetFloat(cutoff), 0.2f) << "a global of the first world stayed";
     EXPECT_EQ(Shader::PropertyToID("_Cutoff"), cutoff) << "property ids are the same for the whole run";
+}
+
+// The GL objects a world's render state made (compiled programs, built-in textures) are freed when the world
+// ends, while the context is still there, even when something outside the world still holds the shader.
+class WorldGpuObjects : public render_test::RenderTest {};
+
+TEST_F(WorldGpuObjects, FreedWhenTheWorldEnds) {
+    auto shader = Shader::Find("Sprites/Default");
+    ASSERT_TRUE(shader);
+    Shader::Program* program = shader->Bind(false);
+    ASSERT_NE(program, nullptr);
+    const GLuint programId = program->id;
+    const GLuint whiteId = render_detail::BuiltinTexture("white")->GetNativeTexture().id;
+    ASSERT_TRUE(glIsProgram(programId));
+    ASSERT_TRUE(glIsTexture(whiteId));
+    tw.reset();
+    EXPECT_FALSE(glIsProgram(programId)) << "the program outlived its world";
+    EXPECT_FALSE(glIsTexture(whiteId)) << "the built-in texture outlived its world";
+    tw = std::make_unique<testing_support::TestWorld>();
+    EXPECT_NE(Shader::Find("Sprites/Default"), shader) << "the new world has its own shaders";
+    EXPECT_NE(shader->Bind(false), nullptr) << "a kept shader compiles again when it is used";
 }
 
 TEST(MaterialValues, RendererInstanceLeavesTheSharedMaterialAlone) {
