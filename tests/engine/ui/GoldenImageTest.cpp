@@ -15,6 +15,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIDemo.h"
+#include "engine/ui/internal/TextGenerator.h"
+#include "engine/render/internal/GlState.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -277,6 +279,20 @@ TEST_F(UiGolden, ACanvasWithoutMasksLeavesDepthAndStencilAlone) {
     clipped->gameObject()->AddComponent<RectMask2D>();  // scissor, not stencil
     Render();
     EXPECT_EQ(RenderPipeline::Of(*tw->world).stats().overlayDepthStencilClears, 0);
+}
+
+// The glyph atlas and the interface's white texture are the world's: its end frees them on the GPU.
+TEST_F(UiGolden, TheWorldsEndFreesTheAtlasAndTheWhiteTexture) {
+    Canvas* c = PixelCanvas();
+    Add<Text>(c->transform(), "text", Px(10, 10, 300, 60))->SetText("Doodle Drive");
+    Render();
+    const GLuint atlas = ui_detail::TextGenerator::atlas()->GetNativeTexture().id;
+    const GLuint white = Graphic::whiteTexture()->GetNativeTexture().id;
+    ASSERT_TRUE(glIsTexture(atlas));
+    ASSERT_TRUE(glIsTexture(white));
+    tw.reset();
+    EXPECT_FALSE(glIsTexture(atlas)) << "the glyph atlas outlived its world";
+    EXPECT_FALSE(glIsTexture(white)) << "the white texture outlived its world";
 }
 
 }  // namespace
