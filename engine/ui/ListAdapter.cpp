@@ -213,9 +213,9 @@ void ListAdapterBase::RefreshViews() {
         shown_.push_back(h);
         BindHolder(*h);
     }
-    if (shown_.size() != before)
-        std::inplace_merge(shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(before), shown_.end(),
-                           [](const ItemViewHolder* a, const ItemViewHolder* b) { return a->slot_ < b->slot_; });
+    // Insert the new ones among the kept ones (a handful: no merge buffer from the heap).
+    for (size_t i = before; i < shown_.size(); ++i)
+        for (size_t k = i; k > 0 && shown_[k - 1]->slot_ > shown_[k]->slot_; --k) std::swap(shown_[k - 1], shown_[k]);
 
     // What is left over waits, switched off.
     for (ItemViewHolder* h : scratch_) {
