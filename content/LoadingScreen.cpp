@@ -22,7 +22,7 @@ namespace {
 constexpr engine::Vector2 kReference{2560, 1440};
 constexpr float kCarScale = 1.5f;      // the car picture is 220x150
 constexpr float kRoadY = -560;         // the car's centre, its wheels on the road's lane
-constexpr float kBarY = 40;            // the bar sits in the sky, under the clouds
+constexpr float kBarY = -100;          // the bar sits in the clear sky between the clouds and the hills
 constexpr float kCarTravel = 1450;     // from just outside the left edge to just outside the right one
 
 struct LoadingPictures {
