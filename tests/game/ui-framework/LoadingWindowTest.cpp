@@ -1,6 +1,7 @@
 // The loading window on the Project layer, its controller's own switches, and the start controller's hooks.
 #include <gtest/gtest.h>
 
+#include "Packages/LoadingWindow/Scripts/LoadingAnimation.h"
 #include "Packages/LoadingWindow/Scripts/LoadingController.h"
 #include "Packages/LoadingWindow/Scripts/LoadingInstaller.h"
 #include "Packages/LoadingWindow/Scripts/LoadingView.h"
@@ -14,7 +15,10 @@
 #include "Scripts/Services/SimpleUI/SimpleUi/Signals/SignalShowWindow.h"
 #include "Scripts/Services/SimpleUI/SimpleUi/WindowsController.h"
 #include "Source/SceneNavigator.h"
+#include "content/LoadingScreen.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/game/ui-framework/UiFrameworkTestSupport.h"
 
 using SimpleUi::Signals::EWindowLayer;
@@ -149,3 +153,31 @@ TEST_F(LoadingWindowTest, StartControllerAddsOnePairOfHooksAfterThoseAlreadyTher
 }
 
 }  // namespace
+
+// The overlay's motion, on the game's own loading screen: it counts real time and starts again from the
+// left each time the screen is shown.
+TEST(LoadingScreenMotion, CarAndBarRunOnRealTimeAndRestartWhenShown) {
+    testing_support::TestWorld tw;
+    auto prefab = content::LoadingScreenPrefab();
+    engine::GameObject* screen = engine::Instantiate(*prefab);
+    ASSERT_NE(screen, nullptr);
+    auto* motion = screen->GetComponent<LoadingAnimation>();
+    ASSERT_NE(motion, nullptr);
+    auto* car = screen->transform()->Find("Window/Car")->gameObject()->GetComponent<engine::RectTransform>();
+    auto* fill = screen->transform()->Find("Window/BarBack/BarFill")->gameObject()->GetComponent<engine::Image>();
+    ASSERT_TRUE(car && fill);
+    const float startX = car->anchoredPosition().x;
+    EXPECT_LT(startX, -1280.0f);  // off the left edge of the 2560-wide screen
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 0.0f);
+    engine::Time::SetTimeScale(0.0f);  // a switch may run with game time frozen
+    tw.StepSeconds(LoadingAnimation::kLapSeconds / 2);
+    // Half a lap: the car is in the middle of the screen and the bar half full (one frame of slack, 1/60 s
+    // of a 2.5 s lap).
+    EXPECT_NEAR(car->anchoredPosition().x, 0.0f, -startX * 2 / (60 * LoadingAnimation::kLapSeconds) + 1e-3f);
+    EXPECT_NEAR(fill->fillAmount(), 0.5f, 1.0f / (60 * LoadingAnimation::kLapSeconds) + 1e-4f);
+    screen->SetActive(false);
+    screen->SetActive(true);
+    EXPECT_FLOAT_EQ(car->anchoredPosition().x, startX);
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 0.0f);
+    engine::Time::SetTimeScale(1.0f);
+}
