@@ -34,6 +34,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (o.dataDir.empty()) throw UsageError("--data-dir needs a folder");
         } else if (a == "--developer") {
             o.developer = true;
+        } else if (a == "--asset-dir") {
+            o.assetDir = value();
+            if (o.assetDir.empty()) throw UsageError("--asset-dir needs a folder");
         } else if (a == "--seed") {
             o.seed = Number<uint32_t>(a, value(), 0);
         } else if (a == "--size") {
@@ -72,6 +75,8 @@ const char* UsageText() {
            "  --frames N        stop after N frames (headless default: 600)\n"
            "  --data-dir DIR    keep preferences and caches in DIR (default: the user's data folder,\n"
            "                    or $DOODLEDRIVE_DATA_DIR)\n"
+           "  --asset-dir DIR   read the game's assets from DIR (default: $DOODLEDRIVE_ASSET_DIR, then\n"
+           "                    assets/ beside the program, then ../share/doodledrive/assets)\n"
            "  --seed N          seed every random number of the run, so that it repeats exactly\n"
            "                    (default: new ones at every launch)\n"
            "  --size WxH        window or offscreen size in pixels (default: 1280x720)\n"

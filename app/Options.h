@@ -12,6 +12,7 @@ struct Options {
     bool help = false;
     int frames = -1;  // -1: until the game quits (headless: kDefaultHeadlessFrames)
     std::string dataDir;
+    std::string assetDir;  // --asset-dir DIR: the game's assets (default: found by engine::AssetRoot)
     std::optional<uint32_t> seed;  // --seed N: every random number of the run (else new ones every launch)
     bool developer = false;        // --developer: the engine's log stays on
     int width = 1280, height = 720;  // --size WxH: the window or the offscreen surface

@@ -20,9 +20,10 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/AppMetrica.h"
 #include "engine/platform/Browser.h"
-#include "engine/render/RenderDemo.h"
+#include "app/demos/RenderDemo.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/ui/UIDemo.h"
+#include "app/demos/UIDemo.h"
+#include "engine/storage/AssetRoot.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 
@@ -34,7 +35,7 @@ struct Demo {
     engine::SceneBuilder build;
 };
 const Demo* FindDemo(const std::string& name) {
-    static const Demo demos[] = {{"render", engine::BuildRenderDemoScene}, {"ui", engine::BuildUIDemoScene}};
+    static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene}};
     for (const Demo& d : demos)
         if (name == d.name) return &d;
     return nullptr;
@@ -110,6 +111,8 @@ int Run(const app::Options& opt) {
     // The input script first: a bad one ends the run before anything is touched.
     std::vector<engine::InputScript::Step> script;
     if (!opt.script.empty()) script = engine::InputScript::Load(opt.script);
+    engine::AssetRoot::SetCommandLine(opt.assetDir);
+    engine::AssetRoot::Folder();  // no assets, no game: stop here with the places that were tried
     engine::Random::InitState(opt.seed ? *opt.seed : std::random_device{}());
     std::string dataDir = engine::DataFolder::Resolve(opt.dataDir);
     engine::Application::SetPersistentDataPath(dataDir);

@@ -13,6 +13,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureFiles.h"
+#include "engine/storage/AssetRoot.h"
 #include "engine/storage/Resources.h"
 
 namespace fs = std::filesystem;
@@ -20,10 +22,7 @@ namespace fs = std::filesystem;
 namespace content {
 
 namespace {
-fs::path CarsFolder() {
-    if (const char* env = std::getenv("DOODLEDRIVE_ASSET_DIR"); env && *env) return fs::path(env) / "cars";
-    return fs::path(DD_ASSET_DIR) / "cars";
-}
+fs::path CarsFolder() { return engine::AssetRoot::Path("cars"); }
 
 std::shared_ptr<CarObject> MakeCar(const fs::path& dir, const nlohmann::json& j) {
     auto car = std::make_shared<CarObject>();
@@ -33,20 +32,24 @@ std::shared_ptr<CarObject> MakeCar(const fs::path& dir, const nlohmann::json& j)
 
     auto page = std::make_shared<Configs::Page::ColoringPageConfig>();
     page->uniqueName = car->carAnalyticName;
-    page->outlineTexture = engine::Texture2D::LoadFromFile((dir / "outline.png").string());
-    page->regionTexture = engine::Texture2D::LoadFromFile((dir / "regions.png").string());
-    page->paintSprite = engine::Sprite::Create(engine::Texture2D::LoadFromFile((dir / "paint.png").string()));
-    page->backgroundSprite = engine::Sprite::Create(engine::Texture2D::LoadFromFile((dir / "background.png").string()));
+    // The car's six pictures decode side by side.
+    auto pictures = engine::LoadTexturesFromFiles({(dir / "outline.png").string(), (dir / "regions.png").string(),
+                                                   (dir / "paint.png").string(), (dir / "background.png").string(),
+                                                   (dir / "body.png").string(), (dir / "card.png").string()});
+    page->outlineTexture = pictures[0];
+    page->regionTexture = pictures[1];
+    page->paintSprite = engine::Sprite::Create(pictures[2]);
+    page->backgroundSprite = engine::Sprite::Create(pictures[3]);
     page->declaredSize = {j.at("pageWidth").get<float>(), j.at("pageHeight").get<float>()};
     car->carPageConfig = page;
 
     // The drivable car and its garage card: their pictures until the driving and garage screens give them
     // their full make-up.
-    auto body = engine::Sprite::Create(engine::Texture2D::LoadFromFile((dir / "body.png").string()));
+    auto body = engine::Sprite::Create(pictures[4]);
     car->carPrefab = engine::MakePrefab(car->carName, [body](engine::GameObject& root) {
         root.AddChild("Body")->AddComponent<engine::SpriteRenderer>()->SetSprite(body);
     });
-    auto card = engine::Sprite::Create(engine::Texture2D::LoadFromFile((dir / "card.png").string()));
+    auto card = engine::Sprite::Create(pictures[5]);
     car->carUiPrefab = engine::MakePrefab(car->carName + "Card", [card](engine::GameObject& root) {
         root.AddComponent<engine::SpriteRenderer>()->SetSprite(card);
     });

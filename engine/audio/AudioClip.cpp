@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -7,9 +8,12 @@
 #include <stdexcept>
 
 #include <AL/al.h>
+#define STB_VORBIS_HEADER_ONLY  // the decoder itself comes from libstb
 #include <stb_vorbis.h>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioMixer.h"
+#include "engine/audio/internal/AudioStream.h"
 #include "engine/storage/Resources.h"
 
 namespace engine {
@@ -20,17 +24,46 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
 }
 
 AudioClip::~AudioClip() {
-    if (buffer_ && AudioSystem::isOpen()) alDeleteBuffers(1, &buffer_);
+    if (!buffer_) return;
+    if (auto owner = bufferOwner_.lock()) {
+        static_cast<audio_internal::AudioMixer*>(owner.get())->MakeCurrent();
+        alDeleteBuffers(1, &buffer_);
+    }
 }
 
-unsigned AudioClip::alBuffer() const {
-    if (!buffer_) {
-        AudioSystem::Open();
-        alGenBuffers(1, &buffer_);
-        alBufferData(buffer_, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data_.data(),
-                     static_cast<ALsizei>(data_.size() * sizeof(int16_t)), frequency_);
+ALuint audio_internal::ClipAccess::Buffer(const AudioClip& c, AudioMixer& mixer) {
+    auto owner = c.bufferOwner_.lock();
+    if (!c.buffer_ || owner.get() != mixer.token().lock().get()) {
+        if (c.buffer_ && owner) {
+            static_cast<AudioMixer*>(owner.get())->MakeCurrent();
+            alDeleteBuffers(1, &c.buffer_);
+            mixer.MakeCurrent();
+        }
+        c.buffer_ = 0;
+        alGenBuffers(1, &c.buffer_);
+        alBufferData(c.buffer_, c.channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, c.data_.data(),
+                     static_cast<ALsizei>(c.data_.size() * sizeof(int16_t)), c.frequency_);
+        c.bufferOwner_ = mixer.token();
     }
-    return buffer_;
+    return c.buffer_;
+}
+
+std::shared_ptr<AudioClip> AudioClip::OpenStreamed(const std::string& path, const std::string& name) {
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_filename(path.c_str(), &error, nullptr);
+    if (!v) throw std::runtime_error("cannot read " + path + " as an Ogg Vorbis stream");
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    unsigned total = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    if (info.channels < 1 || info.channels > 2) throw std::runtime_error("only mono and stereo sounds are supported");
+    if (total == 0) throw std::runtime_error(path + " holds no samples");
+    auto clip = std::make_shared<AudioClip>(name, info.channels, static_cast<int>(info.sample_rate), std::vector<int16_t>{});
+    clip->streamPath_ = path;
+    clip->streamSamples_ = static_cast<int>(total);
+    // The decoder's setup (codebooks, floors) plus its scratch: what the file's headers ask for, not its length.
+    clip->streamDecoderBytes_ = static_cast<size_t>(info.setup_memory_required) + info.setup_temp_memory_required +
+                                info.temp_memory_required;
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromOggBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -117,6 +150,14 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const st
     std::string ext = dot == std::string::npos ? "" : path.substr(dot);
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".wav") return FromWavBytes(name, bytes);
+    // The headers tell the length without decoding; long clips stream from the file instead.
+    int error = 0;
+    if (stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr)) {
+        stb_vorbis_info info = stb_vorbis_get_info(v);
+        double seconds = static_cast<double>(stb_vorbis_stream_length_in_samples(v)) / std::max(1u, info.sample_rate);
+        stb_vorbis_close(v);
+        if (seconds > kStreamAboveSeconds) return OpenStreamed(path, name);
+    }
     return FromOggBytes(name, bytes);
 }
 

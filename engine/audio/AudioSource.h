@@ -1,12 +1,16 @@
 #pragma once
 // Plays an AudioClip: clip, loop, volume, pitch, Play, Pause, Stop, isPlaying. A source that is switched off
-// with its object stops.
+// with its object stops. A streamed clip plays through a stream of its own, which the mixer refills.
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
 namespace engine {
+
+namespace audio_internal {
+class AudioStream;
+}
 
 class AudioSource final : public Behaviour {
 public:
@@ -33,11 +37,15 @@ public:
 
 private:
     unsigned Source();
+    bool Live() const;  // has a name in a mixer that is still open
+    void DropStream();
     std::shared_ptr<AudioClip> clip_;
     bool loop_ = false;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
     unsigned source_ = 0;
+    std::weak_ptr<void> owner_;  // the mixer source_ belongs to
+    std::shared_ptr<audio_internal::AudioStream> stream_;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The mixer: OpenAL Soft on its loopback device, so nothing depends on a sound card. The window host feeds
 // SDL2's audio output from it (SDL's dummy driver where there is no device); the headless host and tests
-// render it by hand, in step with the game's clock, and can read the samples.
+// render it by hand, in step with the game's clock, and can read the samples. Each world has its own mixer
+// (a world service, closed when the world ends); these calls reach the current world's.
 #include <cstdint>
 #include <vector>
 
@@ -28,13 +29,16 @@ public:
     // Renders by hand at the end of every frame of this world, by the frame's real time (sound does not
     // follow the time scale), unless the device output runs.
     static void DriveFromWorld(class World& world);
+    // Closes the current world's mixer early (the world's end closes it anyway); a no-op without one.
     static void Close();
 };
 
 class AudioSettings {
 public:
-    // Fired when the audio output changes (true when the device itself changed).
+    // Fired when the audio output changes (true when the device itself changed); the current world's event.
     static Event<void(bool)>& OnAudioConfigurationChanged();
+    // Removes a listener; safe when the world's audio state has already ended.
+    static void RemoveConfigurationListener(Event<void(bool)>::Handle handle);
 };
 
 }  // namespace engine

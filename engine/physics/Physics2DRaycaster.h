@@ -3,6 +3,7 @@
 // raycaster's own camera) into the world, and every collider holding that point (a query of the physics
 // world's broad phase) is a hit, the nearest to the camera first. It ranks below the interface, so the interface is asked first.
 #include "engine/input/EventSystem.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 

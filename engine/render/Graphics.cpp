@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderInternal.h"
+#include "engine/render/internal/RenderInternal.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Texture.h"
 
@@ -27,7 +27,7 @@ void Graphics::Blit(Texture* source, RenderTexture* dest, const Material* materi
     QuadBatch& batch = p->batch();
     batch.Flush();
     Matrix4x4 saved = batch.viewProjection();
-    GLuint fbo = dest ? dest->Framebuffer() : 0;
+    GLuint fbo = dest ? dest->Framebuffer().id : 0;
     if (dest && !fbo) return;
     gl::BindFramebuffer(fbo);
     gl::SetViewport(0, 0, dest ? dest->width() : Screen::width(), dest ? dest->height() : Screen::height());
@@ -44,7 +44,7 @@ void Graphics::Blit(Texture* source, RenderTexture* dest, const Material* materi
 void Graphics::ClearRenderTarget(bool clearDepth, bool clearColor, Color c) {
     if (!GraphicsDevice::available()) return;
     RenderTexture* rt = RenderTexture::active();
-    GLuint fbo = rt ? rt->Framebuffer() : 0;
+    GLuint fbo = rt ? rt->Framebuffer().id : 0;
     if (rt && !fbo) return;
     gl::BindFramebuffer(fbo);
     gl::SetScissor({});

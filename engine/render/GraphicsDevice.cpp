@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlState.h"
 
 namespace engine {
 
 namespace {
-// Plain values, never destroyed: GPU objects owned by statics check them during exit.
+// The context's state, not a world's: a host attaches one context for as long as it lives, and worlds come
+// and go inside it. Plain values, so GPU objects that outlive the context can still check them.
 bool g_available = false;
 uint32_t g_generation = 1;
 std::string* g_rendererName = nullptr;
@@ -56,6 +57,7 @@ void GraphicsDevice::InvalidateState() {
 namespace gl {
 
 namespace {
+// What the renderer believes the attached context's GL state is (it mirrors the context, so it is one).
 StateCache g_state;
 
 GLenum Factor(BlendFactor f) {
@@ -317,7 +319,8 @@ void ForgetFramebuffer(GLuint f) {
     if (g_state.framebuffer == f) g_state.framebuffer = 0;
 }
 void ForgetProgram(GLuint p) {
-    if (g_state.program == p) g_state.program = 0;
+    // GL only flags a program in use for deletion: stop using it so the delete frees it now.
+    if (g_state.program == p) UseProgram(0);
 }
 void ForgetVertexArray(GLuint v) {
     if (g_state.vertexArray == v) g_state.vertexArray = 0;

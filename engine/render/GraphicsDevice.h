@@ -35,6 +35,7 @@ struct RenderStats {
     int cameras = 0;
     int renderersDrawn = 0;
     int renderersCulled = 0;
+    int overlayDepthStencilClears = 0;  // 1 when an overlay needed depth or stencil (masks), else 0
     double sortSeconds = 0;   // CPU time spent culling and sorting renderers
     double drawSeconds = 0;   // CPU time spent building batches and issuing draws
     void ResetFrame() { *this = {}; }

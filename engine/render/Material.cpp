@@ -1,16 +1,12 @@
 #include "engine/render/Material.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "engine/core/Debug.h"
-#include "engine/render/RenderInternal.h"
+#include "engine/render/internal/RenderInternal.h"
 
 namespace engine {
 
-namespace {
-uint64_t g_materialVersion = 0;
-}
 
 int Material::MainTexId() {
     static const int id = Shader::PropertyToID("_MainTex");
@@ -35,7 +31,7 @@ Material::Material(const Material& other)
     Touch();
 }
 
-void Material::Touch() { version_ = ++g_materialVersion; }
+void Material::Touch() { version_ = render_detail::NextSerial(); }
 
 void Material::SetShader(std::shared_ptr<Shader> s) {
     if (!s) return;
@@ -126,22 +122,91 @@ std::shared_ptr<Texture> Material::GetTexture(int id) const {
 
 namespace render_detail {
 
-FrameUniforms& Frame() {
-    static FrameUniforms f;
-    return f;
+// ---------------------------------------------------------------------------------------------- world state
+
+RenderWorldState::RenderWorldState(World&) {}
+
+RenderWorldState::~RenderWorldState() = default;  // textures free their GL names as they go
+
+RenderWorldState* RenderWorldState::Find() {
+    World* w = World::CurrentOrNull();
+    return w ? w->FindService<RenderWorldState>() : nullptr;
 }
+
+std::vector<uint8_t>& RenderWorldState::ReadBackBuffer(size_t bytes) {
+    readBack_.resize(bytes);
+    return readBack_;
+}
+
+void RenderWorldState::DoneReadingBack() {
+    if (readBack_.capacity() > kKeptReadBackBytes) std::vector<uint8_t>().swap(readBack_);
+}
+
+Texture* RenderWorldState::Builtin(const std::string& name) {
+    auto make = [](std::shared_ptr<Texture2D>& slot, Color32 c, const char* n) {
+        if (!slot) {
+            slot = std::make_shared<Texture2D>(1, 1);
+            slot->SetName(n);
+            slot->Fill(c);
+            slot->SetFilterMode(FilterMode::Point);
+        }
+        return slot.get();
+    };
+    if (name == "black") return make(black_, {0, 0, 0, 255}, "black");
+    if (name == "clear") return make(clear_, {0, 0, 0, 0}, "clear");
+    if (name == "gray" || name == "grey") return make(gray_, {128, 128, 128, 255}, "gray");
+    return make(white_, {255, 255, 255, 255}, "white");
+}
+
+const std::shared_ptr<Texture2D>& RenderWorldState::DefaultParticleTexture() {
+    if (particle_) return particle_;
+    const int n = 32;
+    particle_ = std::make_shared<Texture2D>(n, n);
+    particle_->SetName("Default-Particle");
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = Mathf::Clamp01(1.0f - d);
+            particle_->SetPixel32(x, y, {255, 255, 255, static_cast<uint8_t>(std::lround(a * a * 255.0f))});
+        }
+    return particle_;
+}
+
+namespace {
+const std::shared_ptr<Material>& MakeMaterial(std::shared_ptr<Material>& slot, const char* shader, const char* name) {
+    if (!slot) {
+        slot = std::make_shared<Material>(Shader::Find(shader));
+        slot->SetName(name);
+    }
+    return slot;
+}
+}  // namespace
+
+const std::shared_ptr<Material>& RenderWorldState::DefaultSpriteMaterial() {
+    return MakeMaterial(sprite_, "Sprites/Default", "Sprites-Default");
+}
+const std::shared_ptr<Material>& RenderWorldState::DefaultUIMaterial() {
+    return MakeMaterial(ui_, "UI/Default", "Default UI Material");
+}
+const std::shared_ptr<Material>& RenderWorldState::MaskMaterial() { return MakeMaterial(mask_, "Sprites/Mask", "Sprite Mask"); }
+const std::shared_ptr<Material>& RenderWorldState::BlitMaterial() { return MakeMaterial(blit_, "Hidden/Blit", "Blit"); }
+
+// ---------------------------------------------------------------------------------------------- drawing
+
+FrameUniforms& Frame() { return RenderWorldState::Current().frame; }
 
 void SetViewProjection(const Matrix4x4& vp) {
     auto& f = Frame();
     f.viewProjection = vp;
-    ++f.vpSerial;
+    f.vpSerial = NextSerial();
 }
 
 void SetLights(const LightUniforms& l) {
     auto& f = Frame();
     f.lights = l;
     f.lit = l.count > 0 || !(l.ambient == Vector3(1, 1, 1));
-    ++f.lightSerial;
+    f.lightSerial = NextSerial();
 }
 
 void SetUnlit() {
@@ -149,50 +214,12 @@ void SetUnlit() {
     if (f.lights.count == 0 && f.lights.ambient == Vector3(1, 1, 1)) return;
     f.lights = LightUniforms{};
     f.lit = false;
-    ++f.lightSerial;
+    f.lightSerial = NextSerial();
 }
 
-Texture* BuiltinTexture(const std::string& name) {
-    struct Builtins {
-        std::shared_ptr<Texture2D> white, black, clear, gray;
-    };
-    static Builtins* b = [] {
-        auto* x = new Builtins();
-        auto make = [](Color32 c, const char* n) {
-            auto t = std::make_shared<Texture2D>(1, 1);
-            t->SetName(n);
-            t->Fill(c);
-            t->SetFilterMode(FilterMode::Point);
-            return t;
-        };
-        x->white = make({255, 255, 255, 255}, "white");
-        x->black = make({0, 0, 0, 255}, "black");
-        x->clear = make({0, 0, 0, 0}, "clear");
-        x->gray = make({128, 128, 128, 255}, "gray");
-        return x;
-    }();
-    if (name == "black") return b->black.get();
-    if (name == "clear") return b->clear.get();
-    if (name == "gray" || name == "grey") return b->gray.get();
-    return b->white.get();
-}
+Texture* BuiltinTexture(const std::string& name) { return RenderWorldState::Current().Builtin(name); }
 
-const std::shared_ptr<Texture2D>& DefaultParticleTexture() {
-    static auto* t = [] {
-        const int n = 32;
-        auto* tex = new std::shared_ptr<Texture2D>(std::make_shared<Texture2D>(n, n));
-        (*tex)->SetName("Default-Particle");
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
-                float d = std::sqrt(dx * dx + dy * dy);
-                float a = Mathf::Clamp01(1.0f - d);
-                (*tex)->SetPixel32(x, y, {255, 255, 255, static_cast<uint8_t>(std::lround(a * a * 255.0f))});
-            }
-        return tex;
-    }();
-    return *t;
-}
+const std::shared_ptr<Texture2D>& DefaultParticleTexture() { return RenderWorldState::Current().DefaultParticleTexture(); }
 
 bool ApplyMaterial(const Material& m, Texture* mainTexture, const Matrix4x4* model) {
     Shader* shader = m.shader().get();
@@ -237,7 +264,7 @@ bool ApplyMaterial(const Material& m, Texture* mainTexture, const Matrix4x4* mod
                 auto tex = m.GetTexture(shader->propertyId(static_cast<int>(i)));
                 t = tex ? tex.get() : BuiltinTexture(prop.defaultTexture);
             }
-            GLuint name = t->NativeTextureID();
+            GLuint name = t->GetNativeTexture().id;
             gl::BindTexture(unit, name);
             continue;
         }
@@ -258,30 +285,10 @@ bool ApplyMaterial(const Material& m, Texture* mainTexture, const Matrix4x4* mod
     return true;
 }
 
-namespace {
-std::shared_ptr<Material> MakeMaterial(const char* shader, const char* name) {
-    auto m = std::make_shared<Material>(Shader::Find(shader));
-    m->SetName(name);
-    return m;
-}
-}  // namespace
-
-const std::shared_ptr<Material>& DefaultSpriteMaterial() {
-    static auto* m = new std::shared_ptr<Material>(MakeMaterial("Sprites/Default", "Sprites-Default"));
-    return *m;
-}
-const std::shared_ptr<Material>& DefaultUIMaterial() {
-    static auto* m = new std::shared_ptr<Material>(MakeMaterial("UI/Default", "Default UI Material"));
-    return *m;
-}
-const std::shared_ptr<Material>& MaskMaterial() {
-    static auto* m = new std::shared_ptr<Material>(MakeMaterial("Sprites/Mask", "Sprite Mask"));
-    return *m;
-}
-const std::shared_ptr<Material>& BlitMaterial() {
-    static auto* m = new std::shared_ptr<Material>(MakeMaterial("Hidden/Blit", "Blit"));
-    return *m;
-}
+const std::shared_ptr<Material>& DefaultSpriteMaterial() { return RenderWorldState::Current().DefaultSpriteMaterial(); }
+const std::shared_ptr<Material>& DefaultUIMaterial() { return RenderWorldState::Current().DefaultUIMaterial(); }
+const std::shared_ptr<Material>& MaskMaterial() { return RenderWorldState::Current().MaskMaterial(); }
+const std::shared_ptr<Material>& BlitMaterial() { return RenderWorldState::Current().BlitMaterial(); }
 
 }  // namespace render_detail
 }  // namespace engine

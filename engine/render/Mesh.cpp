@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlState.h"
 
 namespace engine {
 

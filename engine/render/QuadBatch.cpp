@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderInternal.h"
+#include "engine/render/internal/RenderInternal.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include "engine/render/Light2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderInternal.h"
+#include "engine/render/internal/RenderInternal.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Texture.h"
@@ -149,7 +149,7 @@ void RenderPipeline::GatherLights(Camera& cam) {
 void RenderPipeline::RenderCamera(Camera& cam) {
     if (!GraphicsDevice::available()) return;
     RenderTexture* rt = cam.targetTexture().get();
-    GLuint fbo = rt ? rt->Framebuffer() : 0;
+    GLuint fbo = rt ? rt->Framebuffer().id : 0;
     if (rt && !fbo) return;
     Vector2Int size = cam.targetSize();
     Rect pr = cam.pixelRect();
@@ -262,6 +262,15 @@ void RenderPipeline::RenderCamera(Camera& cam) {
     if (!inFrame_) stats_ = current_;
 }
 
+void OverlayContext::UseDepthStencil() {
+    if (depthStencilCleared) return;
+    depthStencilCleared = true;
+    batch.Flush();  // what was queued draws before the clear
+    gl::BindFramebuffer(0);
+    gl::SetScissor({});
+    gl::Clear(false, true, true, 0, 0, 0, 0);
+}
+
 void RenderPipeline::DrawOverlays() {
     bool any = false;
     for (auto& e : overlays_)
@@ -279,7 +288,6 @@ void RenderPipeline::DrawOverlays() {
     gl::BindFramebuffer(0);
     gl::SetViewport(0, 0, w, h);
     gl::SetScissor({});
-    gl::Clear(false, true, true, 0, 0, 0, 0);
     render_detail::SetUnlit();
     batch_.SetDefaultMaterial(render_detail::DefaultUIMaterial().get());
     Matrix4x4 proj = Matrix4x4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -1000.0f, 1000.0f);
@@ -291,6 +299,7 @@ void RenderPipeline::DrawOverlays() {
         o->DrawOverlay(ctx);
         batch_.Flush();
     }
+    if (ctx.depthStencilCleared) ++current_.overlayDepthStencilClears;
     gl::SetStencil({});
     gl::SetScissor({});
     current_.drawCalls += batch_.drawCalls() - callsBefore;

@@ -5,8 +5,9 @@
 // canvases) draw on the screen in overlay order, after everything else.
 //
 // Overlays: implement OverlayRenderer and add it with AddOverlay. DrawOverlay gets the batch with a pixel
-// projection (origin bottom-left, y up, UI/Default as the default material) and the stencil cleared to 0;
-// it may set its own projection (a camera's, for canvases placed in the world).
+// projection (origin bottom-left, y up, UI/Default as the default material); it may set its own projection
+// (a camera's, for canvases placed in the world). Depth and stencil are as the cameras left them: an overlay
+// that tests or writes either (stencil masks) calls UseDepthStencil first, which clears both once per pass.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,6 +29,9 @@ struct OverlayContext {
     QuadBatch& batch;
     int width = 0, height = 0;  // the screen in pixels
     Matrix4x4 pixelProjection;  // pixels to clip space
+    // Clears the screen's depth and stencil (to 0) the first time an overlay of this pass asks.
+    void UseDepthStencil();
+    bool depthStencilCleared = false;
 };
 
 class OverlayRenderer {

@@ -4,13 +4,15 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureFiles.h"
 #include "engine/storage/Resources.h"
 
 namespace engine {
 
 void RegisterRenderResourceLoaders() {
+    // Pictures from files go to the GPU at their first draw (see LoadTexturesFromFiles).
     Resources::RegisterLoader<Texture2D>({".png"}, [](const std::string& path, const std::string& name) {
-        auto t = Texture2D::LoadFromFile(path);
+        auto t = LoadTexturesFromFiles({path})[0];
         if (t) t->SetName(name);
         return t;
     });
@@ -21,7 +23,7 @@ void RegisterRenderResourceLoaders() {
         fs::path folder = fs::relative(fs::path(path).parent_path(), Resources::root(), ec);
         std::shared_ptr<Texture2D> t;
         if (!ec) t = Resources::Load<Texture2D>((folder / name).generic_string());
-        if (!t) t = Texture2D::LoadFromFile(path);
+        if (!t) t = LoadTexturesFromFiles({path})[0];
         if (!t) return nullptr;
         t->SetName(name);
         auto s = Sprite::Create(t, 100.0f);

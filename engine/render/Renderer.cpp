@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderInternal.h"
+#include "engine/render/internal/RenderInternal.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SortingLayer.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlState.h"
 
 namespace engine {
 

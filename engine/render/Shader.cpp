@@ -1,10 +1,11 @@
 #include "engine/render/Shader.h"
 
+#include <atomic>
 #include <map>
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
-#include "engine/render/RenderInternal.h"
+#include "engine/render/internal/RenderInternal.h"
 
 namespace engine {
 
@@ -109,58 +110,76 @@ std::vector<ShaderProperty> TexColor() {
     return {{"_MainTex", ShaderPropertyType::Texture, {}, "white"}, {"_Color", ShaderPropertyType::Color, {1, 1, 1, 1}}};
 }
 
-struct Registry {
-    std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders;
+// Property names and their ids: one table for the process, so an id kept in a static (as Material keeps
+// _MainTex's) means the same in every world. It only ever grows by names the code spells out.
+struct PropertyIds {
     std::unordered_map<std::string, int> ids;
     std::vector<std::string> names;
-    std::vector<Material::Value> globals;
-    uint64_t globalsVersion = 1;
 };
+PropertyIds& Ids() {
+    static PropertyIds table;
+    return table;
+}
 
-Registry& Reg();
+render_detail::ShaderLibrary& Lib() { return render_detail::ShaderLibrary::Current(); }
 
-void RegisterBuiltins() {
-    Shader::Register({"Sprites/Default", kSpriteVertex, kSpriteFragment, TexColor(), BlendState::Premultiplied()});
-    Shader::Register({"UI/Default", kSpriteVertex, kUnlitFragment, TexColor(), BlendState::Alpha()});
-    Shader::Register({"Unlit/Transparent", kSpriteVertex, kUnlitFragment, TexColor(), BlendState::Alpha()});
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------- library
+
+namespace render_detail {
+
+ShaderLibrary::ShaderLibrary(World&) {
+    Add({"Sprites/Default", kSpriteVertex, kSpriteFragment, TexColor(), BlendState::Premultiplied()});
+    Add({"UI/Default", kSpriteVertex, kUnlitFragment, TexColor(), BlendState::Alpha()});
+    Add({"Unlit/Transparent", kSpriteVertex, kUnlitFragment, TexColor(), BlendState::Alpha()});
     auto maskProps = TexColor();
     maskProps.push_back({"_Cutoff", ShaderPropertyType::Float, {0.2f, 0, 0, 0}});
-    Shader::Register({"Sprites/Mask", kSpriteVertex, kMaskFragment, maskProps, BlendState::Opaque()});
-    Shader::Register({"Hidden/Blit", kSpriteVertex, kBlitFragment, TexColor(), BlendState::Opaque()});
+    Add({"Sprites/Mask", kSpriteVertex, kMaskFragment, maskProps, BlendState::Opaque()});
+    Add({"Hidden/Blit", kSpriteVertex, kBlitFragment, TexColor(), BlendState::Opaque()});
 }
 
-Registry& Reg() {
-    static Registry* r = [] {
-        auto* reg = new Registry();  // lives to the end of the process: statics may still look shaders up
-        return reg;
-    }();
-    static bool builtins = false;
-    if (!builtins) {
-        builtins = true;
-        RegisterBuiltins();
-    }
-    return *r;
+ShaderLibrary::~ShaderLibrary() {
+    // Materials made in this world may keep its shaders; their programs go now, while the context is there.
+    for (auto& [name, shader] : shaders_) shader->ReleasePrograms();
 }
 
-Material::Value* FindGlobalMutable(int id) {
-    for (auto& v : Reg().globals)
+std::shared_ptr<Shader> ShaderLibrary::Add(ShaderSource source) {
+    std::string name = source.name;
+    auto s = std::shared_ptr<Shader>(new Shader(std::move(source)));
+    if (auto it = shaders_.find(name); it != shaders_.end()) it->second->ReleasePrograms();
+    shaders_[name] = s;
+    return s;
+}
+
+std::shared_ptr<Shader> ShaderLibrary::Find(std::string_view name) const {
+    auto it = shaders_.find(name);
+    return it == shaders_.end() ? nullptr : it->second;
+}
+
+Material::Value* ShaderLibrary::FindGlobal(int id) {
+    for (auto& v : globals_)
         if (v.id == id) return &v;
     return nullptr;
 }
 
-void SetGlobal(int id, ShaderPropertyType type, Vector4 v, std::shared_ptr<Texture> t) {
-    auto& r = Reg();
-    if (auto* g = FindGlobalMutable(id)) {
+void ShaderLibrary::SetGlobal(int id, ShaderPropertyType type, Vector4 v, std::shared_ptr<Texture> t) {
+    if (auto* g = FindGlobal(id)) {
         g->type = type;
         g->v = v;
         g->texture = std::move(t);
     } else {
-        r.globals.push_back({id, type, v, std::move(t)});
+        globals_.push_back({id, type, v, std::move(t)});
     }
-    ++r.globalsVersion;
+    globalsVersion_ = NextSerial();
 }
 
-}  // namespace
+void ShaderLibrary::ClearGlobals() {
+    globals_.clear();
+    globalsVersion_ = NextSerial();
+}
+
+}  // namespace render_detail
 
 Shader::Shader(ShaderSource s) : source_(std::move(s)) {
     SetName(source_.name);
@@ -169,36 +188,33 @@ Shader::Shader(ShaderSource s) : source_(std::move(s)) {
 }
 
 Shader::~Shader() {
+    ReleasePrograms();
+    for (Program* p : programs_) delete p;
+}
+
+void Shader::ReleasePrograms() {
     for (Program* p : programs_) {
         if (!p) continue;
         if (p->live()) {
             gl::ForgetProgram(p->id);
             glDeleteProgram(p->id);
         }
-        delete p;
+        *p = Program{};
     }
 }
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
-    auto& r = Reg();
-    auto it = r.shaders.find(name);
-    if (it == r.shaders.end()) {
-        Debug::LogError("[Shader] No shader named '" + std::string(name) + "'");
-        return nullptr;
-    }
-    return it->second;
-}
-
-std::shared_ptr<Shader> Shader::Register(ShaderSource source) {
-    auto& r = Reg();
-    std::string name = source.name;
-    auto s = std::shared_ptr<Shader>(new Shader(std::move(source)));
-    r.shaders[name] = s;
+    auto s = Lib().Find(name);
+    if (!s) Debug::LogError("[Shader] No shader named '" + std::string(name) + "'");
     return s;
 }
 
+std::shared_ptr<Shader> Shader::Register(ShaderSource source) {
+    return Lib().Add(std::move(source));
+}
+
 int Shader::PropertyToID(std::string_view name) {
-    auto& r = Reg();
+    auto& r = Ids();
     std::string key(name);
     auto it = r.ids.find(key);
     if (it != r.ids.end()) return it->second;
@@ -210,20 +226,17 @@ int Shader::PropertyToID(std::string_view name) {
 
 const std::string& Shader::PropertyName(int id) {
     static const std::string none;
-    auto& r = Reg();
+    auto& r = Ids();
     return id >= 0 && id < static_cast<int>(r.names.size()) ? r.names[static_cast<size_t>(id)] : none;
 }
 
-void Shader::SetGlobalFloat(int id, float v) { SetGlobal(id, ShaderPropertyType::Float, {v, 0, 0, 0}, nullptr); }
-void Shader::SetGlobalColor(int id, Color c) { SetGlobal(id, ShaderPropertyType::Color, {c.r, c.g, c.b, c.a}, nullptr); }
-void Shader::SetGlobalVector(int id, Vector4 v) { SetGlobal(id, ShaderPropertyType::Vector, v, nullptr); }
+void Shader::SetGlobalFloat(int id, float v) { Lib().SetGlobal(id, ShaderPropertyType::Float, {v, 0, 0, 0}, nullptr); }
+void Shader::SetGlobalColor(int id, Color c) { Lib().SetGlobal(id, ShaderPropertyType::Color, {c.r, c.g, c.b, c.a}, nullptr); }
+void Shader::SetGlobalVector(int id, Vector4 v) { Lib().SetGlobal(id, ShaderPropertyType::Vector, v, nullptr); }
 void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture> t) {
-    SetGlobal(id, ShaderPropertyType::Texture, {}, std::move(t));
+    Lib().SetGlobal(id, ShaderPropertyType::Texture, {}, std::move(t));
 }
-void Shader::ClearGlobals() {
-    Reg().globals.clear();
-    ++Reg().globalsVersion;
-}
+void Shader::ClearGlobals() { Lib().ClearGlobals(); }
 
 int Shader::FindPropertyIndex(int id) const {
     for (size_t i = 0; i < propertyIds_.size(); ++i)
@@ -286,9 +299,14 @@ Shader::Program* Shader::Bind(bool lit) {
 
 namespace render_detail {
 
-uint64_t GlobalsVersion() { return Reg().globalsVersion; }
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
-const Material::Value* FindGlobal(int id) { return FindGlobalMutable(id); }
+uint64_t GlobalsVersion() { return Lib().globalsVersion(); }
+
+const Material::Value* FindGlobal(int id) { return Lib().FindGlobal(id); }
 
 }  // namespace render_detail
 

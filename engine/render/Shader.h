@@ -4,7 +4,8 @@
 // (texture × _Color × vertex colour), "Sprites/Mask" (writes nothing but discards below _Cutoff; sprite masks
 // use it to mark the stencil) and "Hidden/Blit" (copies _MainTex, no blending).
 //
-// Later modules register their own with Shader::Register. Sources are GLSL ES 3.00 without the #version
+// Each world has its own set (made with the built-in ones when the world first asks); later modules register
+// theirs with Shader::Register, in the current world. Sources are GLSL ES 3.00 without the #version
 // line: the engine puts in front of them
 //   vertex:   uniform mat4 dd_MatrixVP, dd_MatrixM; in vec3 dd_Vertex; in vec4 dd_Color;
 //             in vec4 dd_TexCoord0..dd_TexCoord3; vec4 dd_ObjectToClip(vec3); vec3 dd_ObjectToWorld(vec3);
@@ -25,6 +26,9 @@
 namespace engine {
 
 class Texture;
+namespace render_detail {
+class ShaderLibrary;
+}
 
 enum class ShaderPropertyType { Float, Color, Vector, Texture };
 
@@ -48,15 +52,16 @@ class Shader final : public Object {
 public:
     ~Shader() override;
 
-    // Null (and an error in the log) for an unknown name.
+    // The current world's shader of that name; null (and an error in the log) for an unknown name.
     static std::shared_ptr<Shader> Find(std::string_view name);
     // Adds a shader (or replaces the one of the same name for later Finds). Compiles at first use.
     static std::shared_ptr<Shader> Register(ShaderSource source);
-    // A small integer for a property name, the same for the whole run.
+    // A small integer for a property name, the same for the whole run (in every world).
     static int PropertyToID(std::string_view name);
     static const std::string& PropertyName(int id);
 
-    // Values used where a material does not set the property (before the shader's defaults).
+    // Values used where a material does not set the property (before the shader's defaults); the current
+    // world's, gone with it.
     static void SetGlobalFloat(int id, float v);
     static void SetGlobalColor(int id, Color c);
     static void SetGlobalVector(int id, Vector4 v);
@@ -83,8 +88,11 @@ public:
     // lit: the variant that sums Light2D lights (shaders that call dd_Lighting have two).
     Program* Bind(bool lit);
     bool usesLighting() const { return usesLighting_; }
+    // Frees the compiled programs (the world that made the shader ends); the next Bind compiles again.
+    void ReleasePrograms();
 
 private:
+    friend class render_detail::ShaderLibrary;
     explicit Shader(ShaderSource s);
     ShaderSource source_;
     std::vector<int> propertyIds_;

@@ -2,18 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
+
 namespace engine {
 
 namespace {
-struct Layers {
+// The world's list; a new world starts with "Default" alone.
+struct Layers final : WorldService {
+    explicit Layers(World&) {}
     std::vector<std::string> names{"Default"};  // by id
     std::vector<int> values{0};                 // by id; -1 for a name no longer in the list
     std::vector<int> order{0};                  // ids, back to front
 };
-Layers& L() {
-    static Layers l;
-    return l;
-}
+Layers& L() { return World::Current().Service<Layers>(); }
 int FindId(std::string_view name) {
     auto& l = L();
     for (size_t i = 0; i < l.names.size(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
-// The project's sorting layers: a named list, back to front, set once at start. Renderers keep a layer's id
+// The project's sorting layers: a named list, back to front, set once at start (per world: the current
+// world's list, which ends with it). Renderers keep a layer's id
 // (stable for the run); the layer's value is its position in the list, which is what drawing sorts by.
 // "Default" (id 0) always exists; an unknown name reads as Default.
 #include <string>

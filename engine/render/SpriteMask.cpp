@@ -4,7 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderInternal.h"
+#include "engine/render/internal/RenderInternal.h"
 
 namespace engine {
 

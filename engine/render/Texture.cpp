@@ -11,7 +11,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlState.h"
+#include "engine/render/internal/RenderInternal.h"
+#include "engine/render/internal/RenderTexturePool.h"
 
 namespace engine {
 
@@ -57,6 +59,10 @@ void Texture::SetWrapModeV(TextureWrapMode w) {
 void Texture::ApplySamplerState() {
     GLint mag = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint min = mag;
+    if (filter_ == FilterMode::Trilinear && !hasMips_ && !warnedNoMips_) {
+        warnedNoMips_ = true;
+        Debug::LogWarning("[Texture] '" + name() + "' has no mipmaps: trilinear filtering samples it bilinearly");
+    }
     if (hasMips_) {
         min = filter_ == FilterMode::Point      ? GL_NEAREST_MIPMAP_NEAREST
               : filter_ == FilterMode::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
@@ -252,13 +258,12 @@ void Texture2D::Fill(Color32 c) {
 }
 
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
-    (void)updateMipmaps;  // a texture made with a mip chain always regenerates it
     cpuDirty_ = true;
-    if (GraphicsDevice::available()) Upload();
+    if (GraphicsDevice::available()) Upload(updateMipmaps);
     if (makeNoLongerReadable) readable_ = false;
 }
 
-void Texture2D::Upload() {
+void Texture2D::Upload(bool makeMipmaps) {
     if (!GpuTextureLive()) {
         GLuint t = 0;
         glGenTextures(1, &t);
@@ -270,6 +275,7 @@ void Texture2D::Upload() {
     gl::BindTextureForUpload(glTexture_);
     GLenum fmt = format_ == TextureFormat::RGBA32 ? GL_RGBA : GL_RGB;
     if (gpuWidth_ != width_ || gpuHeight_ != height_ || gpuFormat_ != format_) {
+        makeMipmaps = true;  // a new top level: the old levels below do not fit it
         GLint internal = format_ == TextureFormat::RGBA32 ? GL_RGBA8 : GL_RGB8;
         glTexImage2D(GL_TEXTURE_2D, 0, internal, width_, height_, 0, fmt, GL_UNSIGNED_BYTE, data_.empty() ? nullptr : data_.data());
         gpuWidth_ = width_;
@@ -278,33 +284,34 @@ void Texture2D::Upload() {
     } else if (width_ > 0 && height_ > 0) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, fmt, GL_UNSIGNED_BYTE, data_.data());
     }
-    hasMips_ = mipChain_ && width_ > 0 && height_ > 0;
-    if (hasMips_) glGenerateMipmap(GL_TEXTURE_2D);
+    const bool mips = mipChain_ && width_ > 0 && height_ > 0;
+    if (mips && makeMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips != hasMips_) samplerDirty_ = true;
+    hasMips_ = mips;
     ApplySamplerState();
     cpuDirty_ = false;
     ++contentVersion_;
 }
 
-uint32_t Texture2D::NativeTextureID() {
-    if (!GraphicsDevice::available()) return 0;
+TextureHandle Texture2D::GetNativeTexture() {
+    if (!GraphicsDevice::available()) return {};
     if (cpuDirty_ || !GpuTextureLive()) {
-        Upload();
+        Upload(true);
     } else if (samplerDirty_) {
         gl::BindTextureForUpload(glTexture_);
         ApplySamplerState();
     }
-    return glTexture_;
+    return {glTexture_};
 }
 
-void Texture2D::ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps) {
-    (void)recalculateMipMaps;
+void Texture2D::ReadPixels(Rect source, int destX, int destY) {
     if (!GraphicsDevice::available()) {
         Debug::LogError("[Texture2D] ReadPixels needs a graphics context");
         return;
     }
     RenderTexture* rt = RenderTexture::active();
     int tw = rt ? rt->width() : Screen::width(), th = rt ? rt->height() : Screen::height();
-    gl::BindFramebuffer(rt ? rt->Framebuffer() : 0);
+    gl::BindFramebuffer(rt ? rt->Framebuffer().id : 0);
     int sx = static_cast<int>(std::floor(source.x)), sy = static_cast<int>(std::floor(source.y));
     int sw = static_cast<int>(std::lround(source.width)), sh = static_cast<int>(std::lround(source.height));
     // Clip against the source target and against this texture.
@@ -315,8 +322,8 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY, bool recalculateMi
     sw = std::min({sw, tw - sx, width_ - destX});
     sh = std::min({sh, th - sy, height_ - destY});
     if (sw <= 0 || sh <= 0) return;
-    static std::vector<uint8_t> scratch;
-    scratch.resize(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
+    auto& state = render_detail::RenderWorldState::Current();
+    std::vector<uint8_t>& scratch = state.ReadBackBuffer(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
     glReadPixels(sx, sy, sw, sh, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
     int ch = channels();
     for (int y = 0; y < sh; ++y) {
@@ -332,18 +339,11 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY, bool recalculateMi
             }
         }
     }
+    state.DoneReadingBack();
     cpuDirty_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------- RenderTexture
-
-namespace {
-RenderTexture* g_active = nullptr;
-std::vector<std::pair<std::shared_ptr<RenderTexture>, bool>>& TemporaryPool() {
-    static std::vector<std::pair<std::shared_ptr<RenderTexture>, bool>> pool;
-    return pool;
-}
-}  // namespace
 
 RenderTexture::RenderTexture(float width, float height, int depth, RenderTextureFormat format)
     : depth_(depth <= 0 ? 0 : depth < 24 ? 16 : 24), format_(format) {
@@ -352,7 +352,7 @@ RenderTexture::RenderTexture(float width, float height, int depth, RenderTexture
 }
 
 RenderTexture::~RenderTexture() {
-    if (g_active == this) g_active = nullptr;
+    if (auto* state = render_detail::RenderWorldState::Find(); state && state->activeTarget == this) state->activeTarget = nullptr;
     Release();
 }
 
@@ -410,39 +410,90 @@ bool RenderTexture::Create() {
     return true;
 }
 
-uint32_t RenderTexture::Framebuffer() {
-    if (!Create()) return 0;
-    return glFramebuffer_;
+FramebufferHandle RenderTexture::Framebuffer() {
+    if (!Create()) return {};
+    return {glFramebuffer_};
 }
 
-uint32_t RenderTexture::NativeTextureID() {
-    if (!Create()) return 0;
+TextureHandle RenderTexture::GetNativeTexture() {
+    if (!Create()) return {};
     if (samplerDirty_) {
         gl::BindTextureForUpload(glTexture_);
         ApplySamplerState();
     }
-    return glTexture_;
+    return {glTexture_};
 }
 
-RenderTexture* RenderTexture::active() { return g_active; }
-void RenderTexture::SetActive(RenderTexture* rt) { g_active = rt; }
+RenderTexture* RenderTexture::active() {
+    auto* state = render_detail::RenderWorldState::Find();
+    return state ? state->activeTarget : nullptr;
+}
+void RenderTexture::SetActive(RenderTexture* rt) {
+    if (!rt && !render_detail::RenderWorldState::Find()) return;  // nothing to reset
+    render_detail::RenderWorldState::Current().activeTarget = rt;
+}
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth) {
-    int d = depth <= 0 ? 0 : depth < 24 ? 16 : 24;
-    for (auto& [rt, used] : TemporaryPool())
-        if (!used && rt->width() == width && rt->height() == height && rt->depth() == d) {
-            used = true;
-            return rt;
-        }
-    auto rt = std::make_shared<RenderTexture>(static_cast<float>(width), static_cast<float>(height), depth);
-    rt->SetName("TempBuffer");
-    TemporaryPool().emplace_back(rt, true);
-    return rt;
+    return render_detail::RenderTexturePool::Of(World::Current()).Get(width, height, depth);
 }
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt) {
-    for (auto& [t, used] : TemporaryPool())
-        if (t == rt) used = false;
+    if (World* w = World::CurrentOrNull())
+        if (auto* pool = w->FindService<render_detail::RenderTexturePool>()) pool->Release(rt);
 }
+
+// ---------------------------------------------------------------------------------------------- the pool
+
+namespace render_detail {
+
+RenderTexturePool::RenderTexturePool(World& world) : world_(world) {
+    hook_ = world_.AddHook(Phase::EndOfFrame, [this] { EndFrame(); }, 1000);
+}
+
+RenderTexturePool::~RenderTexturePool() {
+    world_.RemoveHook(hook_);
+    // Borrowers may still hold a texture; its GPU objects go now all the same, while the context is there.
+    for (Entry& e : entries_) e.texture->Release();
+}
+
+std::shared_ptr<RenderTexture> RenderTexturePool::Get(int width, int height, int depth) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const int d = depth <= 0 ? 0 : depth < 24 ? 16 : 24;
+    for (Entry& e : entries_)
+        if (!e.borrowed && e.texture->width() == width && e.texture->height() == height && e.texture->depth() == d) {
+            e.borrowed = e.borrowedThisFrame = true;
+            return e.texture;
+        }
+    auto rt = std::make_shared<RenderTexture>(static_cast<float>(width), static_cast<float>(height), d);
+    rt->SetName("TempBuffer");
+    entries_.push_back({rt, true, true, 0});
+    return rt;
+}
+
+void RenderTexturePool::Release(const std::shared_ptr<RenderTexture>& rt) {
+    for (Entry& e : entries_)
+        if (e.texture == rt) e.borrowed = false;
+}
+
+size_t RenderTexturePool::borrowed() const {
+    size_t n = 0;
+    for (const Entry& e : entries_) n += e.borrowed ? 1 : 0;
+    return n;
+}
+
+void RenderTexturePool::EndFrame() {
+    for (Entry& e : entries_) {
+        e.idleFrames = e.borrowed || e.borrowedThisFrame ? 0 : e.idleFrames + 1;
+        e.borrowedThisFrame = false;
+    }
+    std::erase_if(entries_, [](Entry& e) {
+        if (e.idleFrames < kIdleFramesBeforeTrim) return false;
+        e.texture->Release();
+        return true;
+    });
+}
+
+}  // namespace render_detail
 
 }  // namespace engine

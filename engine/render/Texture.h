@@ -13,6 +13,18 @@
 
 namespace engine {
 
+// A texture or frame buffer on the GPU, in the context that is current; 0 is none. Only the renderer gives
+// these out and reads them.
+struct TextureHandle {
+    uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const TextureHandle&) const = default;
+};
+struct FramebufferHandle {
+    uint32_t id = 0;  // 0 is the screen
+    bool operator==(const FramebufferHandle&) const = default;
+};
+
 enum class TextureFormat { RGBA32, RGB24 };
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp };
@@ -33,8 +45,8 @@ public:
     void SetWrapModeU(TextureWrapMode w);
     void SetWrapModeV(TextureWrapMode w);
 
-    // The GL texture name in the current context, made or refreshed on demand; 0 without a context.
-    virtual uint32_t NativeTextureID() = 0;
+    // The GPU texture in the current context, made or refreshed on demand; empty without a context.
+    virtual TextureHandle GetNativeTexture() = 0;
     // Bumped when the pixels change on the GPU side (uploads, renders into a render texture).
     uint64_t contentVersion() const { return contentVersion_; }
 
@@ -43,6 +55,7 @@ protected:
     void ApplySamplerState();  // for the bound texture
     bool samplerDirty_ = true;
     bool hasMips_ = false;
+    bool warnedNoMips_ = false;
     int width_ = 0, height_ = 0;
     FilterMode filter_ = FilterMode::Bilinear;
     TextureWrapMode wrapU_ = TextureWrapMode::Clamp, wrapV_ = TextureWrapMode::Clamp;
@@ -93,18 +106,22 @@ public:
     // Fills every pixel with one colour.
     void Fill(Color32 c);
 
-    // Uploads the CPU copy (now, or at the first draw when there is no context yet).
+    // Uploads the CPU copy (now, or at the first draw when there is no context yet). A texture made with a
+    // mip chain samples its mipmaps (a mipmapped minification filter); updateMipmaps false keeps the
+    // levels below the top as they were (they are made anyway the first time, or when the size changed).
+    // Without a mip chain there are no mipmaps, and Trilinear filtering warns once and samples bilinearly.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     // Copies the rectangle source (pixels, origin bottom-left) of the active render target (the screen when
-    // none is active) into this texture's CPU copy at (destX, destY). Call Apply to upload it.
-    void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps = true);
+    // none is active) into this texture's CPU copy at (destX, destY). Call Apply to upload it (and to make
+    // its mipmaps).
+    void ReadPixels(Rect source, int destX, int destY);
     bool isReadable() const { return readable_; }
 
-    uint32_t NativeTextureID() override;
+    TextureHandle GetNativeTexture() override;
 
 private:
     size_t Index(int x, int y) const;
-    void Upload();
+    void Upload(bool makeMipmaps);
     TextureFormat format_;
     bool mipChain_;
     bool readable_ = true;
@@ -133,17 +150,20 @@ public:
     // Frees the GPU objects; the content is lost, the next use makes them again.
     void Release();
 
-    // The render target that ReadPixels reads and Graphics draws go to; null is the screen.
+    // The render target that ReadPixels reads and Graphics draws go to (the current world's); null is the
+    // screen.
     static RenderTexture* active();
     static void SetActive(RenderTexture* rt);
 
-    // Render textures to borrow for a moment (Blit chains); a released one is given out again.
+    // Render textures to borrow for a moment (Blit chains), from the current world's pool: a released one is
+    // given out again for the same size and depth, sizes below 1 count as 1, and one nobody borrowed for
+    // three frames is freed. The world's end frees them all.
     static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depth = 0);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt);
 
-    uint32_t NativeTextureID() override;
-    // Binds for drawing (creating it if needed); returns the frame buffer name, 0 without a context.
-    uint32_t Framebuffer();
+    TextureHandle GetNativeTexture() override;
+    // The frame buffer to draw into (creating it if needed); the screen's (0) without a context.
+    FramebufferHandle Framebuffer();
     // Marks the content changed (after drawing into it).
     void MarkRendered() { ++contentVersion_; }
 

@@ -6,6 +6,8 @@
 #include <map>
 
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/storage/AssetRoot.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +20,9 @@ struct Entry {
     const std::function<std::shared_ptr<void>()>* factory = nullptr;
 };
 
-struct State {
+// Everything Resources keeps for one world: the root, the loaders, the registered assets and the cache.
+struct State final : WorldService {
+    explicit State(World&);
     std::string root;
     std::map<std::type_index, std::pair<std::vector<std::string>, std::function<std::shared_ptr<void>(const std::string&, const std::string&)>>> loaders;
     // (type, folder) -> name -> factory
@@ -27,17 +31,11 @@ struct State {
     std::map<std::pair<std::type_index, std::string>, std::map<std::string, std::shared_ptr<void>>> cache;
 };
 
-State& S() {
-    static State s = [] {
-        State st;
-        if (const char* env = std::getenv("DOODLEDRIVE_ASSET_DIR"); env && *env)
-            st.root = (fs::path(env) / "Resources").string();
-        else
-            st.root = (fs::path(DD_ASSET_DIR) / "Resources").string();
-        return st;
-    }();
-    return s;
+State::State(World&) {
+    root = AssetRoot::Path("Resources");
 }
+
+State& S() { return World::Current().Service<State>(); }
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

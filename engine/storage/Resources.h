@@ -2,7 +2,8 @@
 // Named folders of assets. A folder's assets of one type are the files under assets/Resources/<folder>/
 // that the type's loader reads (by extension, not looking into sub-folders), plus the assets that content
 // code registers in C++ for that folder; LoadAll returns them sorted by asset name (the file name without
-// its extension), and the same objects on every call until UnloadAll.
+// its extension), and the same objects on every call until UnloadAll. Loaders, registrations and the cache
+// belong to the current world (a world service): a world's end drops them all, and a new world starts empty.
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,7 +56,7 @@ public:
 
     // Drops every loaded asset (registrations and loaders stay).
     static void UnloadAll();
-    // Forgets loaders and registrations too (tests).
+    // Forgets loaders and registrations too.
     static void Reset();
 
 private:

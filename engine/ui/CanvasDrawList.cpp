@@ -1,4 +1,4 @@
-#include "engine/ui/CanvasDrawList.h"
+#include "engine/ui/internal/CanvasDrawList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/internal/UiResources.h"
 
 namespace engine {
 
@@ -36,10 +37,7 @@ StencilState ChangeMaskLevel(int parentDepth, bool push) {
     return s;
 }
 
-const Material* MaskMaterial() {
-    static const std::shared_ptr<Material> m = std::make_shared<Material>("Sprites/Mask");
-    return m.get();
-}
+const Material* MaskMaterial() { return ui_detail::UiResources::Current().maskMaterial().get(); }
 
 Color32 Multiply(Color32 c, const Color& tint) {
     auto ch = [](uint8_t v, float f) {
@@ -214,6 +212,15 @@ void CanvasDrawList::AssignDepths() {
         it.depth = d;
         maxDepth = std::max(maxDepth, d);
     }
+}
+
+bool CanvasDrawList::usesDepthOrStencil() const {
+    for (const CanvasBatch& b : batches_) {
+        if (b.state.stencil.enabled) return true;
+        const Shader* shader = b.state.material ? b.state.material->shader().get() : nullptr;
+        if (shader && (shader->source().depthTest || shader->source().depthWrite)) return true;
+    }
+    return false;
 }
 
 void CanvasDrawList::Draw(QuadBatch& batch) const {

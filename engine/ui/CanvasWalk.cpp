@@ -1,4 +1,4 @@
-#include "engine/ui/CanvasWalk.h"
+#include "engine/ui/internal/CanvasWalk.h"
 
 #include <algorithm>
 

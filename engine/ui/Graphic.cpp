@@ -8,6 +8,7 @@
 #include "engine/ui/UIInterfaces.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIService.h"
+#include "engine/ui/internal/UiResources.h"
 
 namespace engine {
 
@@ -29,21 +30,36 @@ void Graphic::SetMaterial(std::shared_ptr<Material> m) {
     SetMaterialDirty();
 }
 
-const std::shared_ptr<Material>& Graphic::defaultMaterial() {
-    static const std::shared_ptr<Material> m = std::make_shared<Material>("UI/Default");
-    return m;
+const std::shared_ptr<Material>& Graphic::defaultMaterial() { return ui_detail::UiResources::Current().defaultMaterial(); }
+
+Texture* Graphic::whiteTexture() { return ui_detail::UiResources::Current().whiteTexture().get(); }
+
+namespace ui_detail {
+
+UiResources::UiResources(World&) {}
+UiResources::~UiResources() = default;
+
+const std::shared_ptr<Material>& UiResources::defaultMaterial() {
+    if (!default_) default_ = std::make_shared<Material>("UI/Default");
+    return default_;
 }
 
-Texture* Graphic::whiteTexture() {
-    static const std::shared_ptr<Texture2D> t = [] {
-        auto tex = std::make_shared<Texture2D>(4, 4, TextureFormat::RGBA32);
-        tex->SetName("UIWhite");
-        tex->Fill(Color32(255, 255, 255, 255));
-        tex->Apply();
-        return tex;
-    }();
-    return t.get();
+const std::shared_ptr<Texture2D>& UiResources::whiteTexture() {
+    if (!white_) {
+        white_ = std::make_shared<Texture2D>(4, 4, TextureFormat::RGBA32);
+        white_->SetName("UIWhite");
+        white_->Fill(Color32(255, 255, 255, 255));
+        white_->Apply();
+    }
+    return white_;
 }
+
+const std::shared_ptr<Material>& UiResources::maskMaterial() {
+    if (!mask_) mask_ = std::make_shared<Material>("Sprites/Mask");
+    return mask_;
+}
+
+}  // namespace ui_detail
 
 Texture* Graphic::mainTexture() const { return whiteTexture(); }
 

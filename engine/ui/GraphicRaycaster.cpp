@@ -7,8 +7,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/internal/CanvasWalk.h"
 
 namespace engine {
+
+GraphicRaycaster::GraphicRaycaster() : walk_(std::make_unique<ui_detail::CanvasWalk>()) {}
+GraphicRaycaster::~GraphicRaycaster() = default;
 
 Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
 
@@ -25,23 +29,23 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     if (!c || !c->isActiveAndEnabled()) return;
     Canvas* drawing = c->drawingCanvas();
     if (drawing != c) return;  // a nested canvas that is part of its parent's tree: the parent's raycaster hits it
-    walk_.Run(*c);
+    walk_->Run(*c);
     Vector2 sp = eventData.position;
     Camera* cam = c->eventCamera();
-    const float z0 = walk_.projective ? -1.0f : 0.0f, z1 = 1.0f;
+    const float z0 = walk_->projective ? -1.0f : 0.0f, z1 = 1.0f;
     hits_.clear();
-    for (size_t i = 0; i < walk_.items.size(); ++i) {
-        const ui_detail::WalkItem& w = walk_.items[i];
+    for (size_t i = 0; i < walk_->items.size(); ++i) {
+        const ui_detail::WalkItem& w = walk_->items[i];
         Graphic* g = w.graphic;
         if (!g->raycastTarget() || g->cull() || !w.blocksRaycasts) continue;
-        if (w.raycastClip >= 0 && !walk_.clips[static_cast<size_t>(w.raycastClip)].Contains(sp)) continue;
+        if (w.raycastClip >= 0 && !walk_->clips[static_cast<size_t>(w.raycastClip)].Contains(sp)) continue;
         RectTransform* rt = g->rectTransform();
         if (!rt) continue;
         // The pointer's line of sight in the graphic's own space, crossed with its plane (z = 0).
-        Matrix4x4 toScreen = walk_.worldToScreen * w.localToWorld;
+        Matrix4x4 toScreen = walk_->worldToScreen * w.localToWorld;
         Matrix4x4 inv = toScreen.inverse();
-        Vector3 a = walk_.projective ? inv.MultiplyPoint({sp.x, sp.y, z0}) : inv.MultiplyPoint3x4({sp.x, sp.y, z0});
-        Vector3 b = walk_.projective ? inv.MultiplyPoint({sp.x, sp.y, z1}) : inv.MultiplyPoint3x4({sp.x, sp.y, z1});
+        Vector3 a = walk_->projective ? inv.MultiplyPoint({sp.x, sp.y, z0}) : inv.MultiplyPoint3x4({sp.x, sp.y, z0});
+        Vector3 b = walk_->projective ? inv.MultiplyPoint({sp.x, sp.y, z1}) : inv.MultiplyPoint3x4({sp.x, sp.y, z1});
         float dz = b.z - a.z;
         if (std::abs(dz) < 1e-12f) continue;  // seen edge-on
         if (ignoreReversed_ && cam) {

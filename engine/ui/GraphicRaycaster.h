@@ -7,17 +7,22 @@
 // before the world and a canvas drawn later before one drawn earlier.
 //
 // Raycast is virtual: a subclass may call the base and then filter the list.
+#include <memory>
 #include <vector>
 
 #include "engine/input/EventSystem.h"
-#include "engine/ui/CanvasWalk.h"
 
 namespace engine {
+namespace ui_detail {
+struct CanvasWalk;
+}  // namespace ui_detail
 
 class Canvas;
 
 class GraphicRaycaster : public BaseRaycaster {
 public:
+    GraphicRaycaster();
+    ~GraphicRaycaster() override;
     // Hits of this canvas (not of nested canvases that draw on their own), appended front first.
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) override;
     int sortOrderPriority() const override;
@@ -33,7 +38,7 @@ public:
     static constexpr int kInterfacePriority = 1 << 24;
 
 private:
-    ui_detail::CanvasWalk walk_;
+    std::unique_ptr<ui_detail::CanvasWalk> walk_;
     std::vector<RaycastResult> hits_;
     bool ignoreReversed_ = true;
 };

@@ -4,10 +4,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/internal/TextGenerator.h"
 
 namespace engine {
 
-Text::Text() : font_(Font::Default()) {}
+Text::Text()
+    : font_(Font::Default()),
+      layout_(std::make_unique<ui_detail::TextLayout>()),
+      measure_(std::make_unique<ui_detail::TextLayout>()) {}
+Text::~Text() = default;
+
+int Text::lineCount() const { return layout_->lineCount; }
 
 void Text::SetText(std::string t) {
     if (t == text_) return;
@@ -56,10 +63,10 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     builtScale_ = s.scale;
     if (bestFit_) s.fontSize = ui_detail::TextGenerator::BestFitSize(text_, s, bestFitMin_, bestFitMax_);
     usedSize_ = s.fontSize;
-    ui_detail::TextGenerator::Generate(text_, s, true, layout_);
+    ui_detail::TextGenerator::Generate(text_, s, true, *layout_);
     builtAtlas_ = ui_detail::TextGenerator::atlasVersion();
     Color32 c(color());
-    for (const auto& q : layout_.quads) vh.AddRect(q.rect, q.uv, c);
+    for (const auto& q : layout_->quads) vh.AddRect(q.rect, q.uv, c);
 }
 
 float Text::preferredWidth() const {
@@ -67,8 +74,8 @@ float Text::preferredWidth() const {
     if (measuredWidthVersion_ != settingsVersion_ || measuredScale_ != scale) {
         ui_detail::TextSettings s = Settings(Rect{});
         s.horizontal = ui_detail::WrapMode::Overflow;
-        ui_detail::TextGenerator::Generate(text_, s, false, measure_);
-        measuredWidth_ = measure_.width;
+        ui_detail::TextGenerator::Generate(text_, s, false, *measure_);
+        measuredWidth_ = measure_->width;
         measuredWidthVersion_ = settingsVersion_;
         measuredScale_ = scale;
         measuredHeightVersion_ = 0;
@@ -82,8 +89,8 @@ float Text::preferredHeight() const {
     float scale = CanvasScale();
     if (measuredHeightVersion_ != settingsVersion_ || measuredHeightForWidth_ != width || measuredScale_ != scale) {
         ui_detail::TextSettings s = Settings(Rect{0, 0, width, 0});
-        ui_detail::TextGenerator::Generate(text_, s, false, measure_);
-        measuredHeight_ = measure_.height;
+        ui_detail::TextGenerator::Generate(text_, s, false, *measure_);
+        measuredHeight_ = measure_->height;
         measuredHeightVersion_ = settingsVersion_;
         measuredHeightForWidth_ = width;
         if (measuredScale_ != scale) measuredWidthVersion_ = 0;

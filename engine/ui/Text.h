@@ -13,12 +13,15 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/TextGenerator.h"
 #include "engine/ui/UIInterfaces.h"
 
 namespace engine {
 
 class Font;
+namespace ui_detail {
+struct TextSettings;
+struct TextLayout;
+}  // namespace ui_detail
 
 enum class FontStyle { Normal, Bold };
 enum class HorizontalWrapMode { Wrap, Overflow };
@@ -27,6 +30,7 @@ enum class VerticalWrapMode { Truncate, Overflow };
 class Text : public Graphic, public ILayoutElement {
 public:
     Text();
+    ~Text() override;
 
     const std::string& text() const { return text_; }
     void SetText(std::string t);
@@ -54,7 +58,7 @@ public:
     // The size the text was last drawn at (differs from fontSize with best fit).
     int cachedFontSizeUsed() const { return usedSize_; }
     // Lines in the last build.
-    int lineCount() const { return layout_.lineCount; }
+    int lineCount() const;
 
     Texture* mainTexture() const override;
     bool snapsToPixels() const override { return true; }
@@ -98,9 +102,9 @@ private:
     float builtScale_ = 0;
     uint64_t builtAtlas_ = 0;
     uint64_t settingsVersion_ = 1;
-    ui_detail::TextLayout layout_;
+    std::unique_ptr<ui_detail::TextLayout> layout_;
     // Measured sizes, kept until the text, a setting, the scale or (for the height) the width changes.
-    mutable ui_detail::TextLayout measure_;
+    std::unique_ptr<ui_detail::TextLayout> measure_;
     mutable uint64_t measuredWidthVersion_ = 0, measuredHeightVersion_ = 0;
     mutable float measuredWidth_ = 0, measuredHeight_ = 0, measuredHeightForWidth_ = -1, measuredScale_ = 0;
 };

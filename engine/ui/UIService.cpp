@@ -5,11 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasDrawList.h"
+#include "engine/ui/internal/CanvasDrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/TextGenerator.h"
+#include "engine/ui/internal/TextGenerator.h"
 
 namespace engine {
 
@@ -103,7 +103,11 @@ void UIService::BuildDrawLists() {
 void UIService::DrawOverlay(OverlayContext& ctx) {
     BuildDrawLists();
     ui_detail::TextGenerator::ApplyAtlas();
-    for (Canvas* c : drawn_) c->drawList().Draw(ctx.batch);
+    for (Canvas* c : drawn_) {
+        // Depth and stencil hold what the cameras left; only masks (and depth-tested materials) need them clean.
+        if (c->drawList().usesDepthOrStencil()) ctx.UseDepthStencil();
+        c->drawList().Draw(ctx.batch);
+    }
     ctx.batch.Flush();
 }
 

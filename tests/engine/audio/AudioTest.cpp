@@ -149,6 +149,7 @@ TEST(AudioClipDecode, WavVariantsAndBadFiles) {
 
 TEST(AudioClipDecode, TheGameClipsDecodeToTheirRecordedLength) {
     // Every clip of the game's "Audio" folder, read through the resource loader.
+    testing_support::TestWorld tw;
     AudioClip::RegisterResourceLoader();
     auto clips = Resources::LoadAll<AudioClip>("Audio");
     ASSERT_GE(clips.size(), 13u);
@@ -160,4 +161,205 @@ TEST(AudioClipDecode, TheGameClipsDecodeToTheirRecordedLength) {
     ASSERT_TRUE(music);
     EXPECT_GT(music->length(), 30.0f);
     EXPECT_LT(music->length(), 60.0f);
+}
+
+// ------------------------------------------------------------------------------------------- streaming
+
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+
+#include "engine/audio/internal/AudioStream.h"
+
+namespace {
+namespace fs = std::filesystem;
+const fs::path kAudioFolder = fs::path(DD_ASSET_DIR) / "Resources" / "Audio";
+
+std::vector<uint8_t> Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::shared_ptr<AudioClip> Decoded(const std::string& name) {
+    return AudioClip::FromOggBytes(name, Bytes(kAudioFolder / (name + ".ogg")));
+}
+std::shared_ptr<AudioClip> Streamed(const std::string& name) {
+    return AudioClip::OpenStreamed((kAudioFolder / (name + ".ogg")).string(), name);
+}
+
+// Plays the clip on a fresh source and renders the given frames of the mix; the voice is stopped and faded
+// out afterwards so the next render starts from silence.
+std::vector<int16_t> RenderClip(const std::shared_ptr<AudioClip>& clip, int frames, bool loop) {
+    auto* src = GameObject::Create("Render")->AddComponent<AudioSource>();
+    src->SetClip(clip);
+    src->SetLoop(loop);
+    src->Play();
+    auto out = AudioSystem::Render(frames);
+    src->Stop();
+    AudioSystem::Render(4410);
+    return out;
+}
+
+// First index where two renders differ by more than the mixer's dither, or -1. The loopback device dithers
+// its 16-bit output (OpenAL reads the setting that turns it off when the library loads, before any test
+// code runs): a value plus noise of less than one step, rounded, lands within 1.5 steps of the exact value,
+// so two renders of the same voice differ by at most three steps; a shifted, missing or repeated sample in
+// music differs by hundreds.
+long FirstDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+    if (a.size() != b.size()) return 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i] - b[i]) > 3) return static_cast<long>(i);
+    return -1;
+}
+
+class StreamingTest : public ::testing::Test {
+protected:
+    void SetUp() override { AudioSystem::Open(); }
+    testing_support::TestWorld tw;
+};
+}  // namespace
+
+TEST_F(StreamingTest, StreamedClipsRenderTheSameSamplesAsDecodedOnes) {
+    // Music (stereo, many refills) and a short sound that ends inside the first buffer.
+    for (const char* name : {"MenuBackgroundMusic", "ButtonClick"}) {
+        auto decoded = Decoded(name);
+        auto streamed = Streamed(name);
+        ASSERT_TRUE(streamed->streamed());
+        EXPECT_TRUE(streamed->data().empty()) << name;
+        int frames = std::min(3 * 44100, decoded->samples() + 4410);  // three seconds, or the whole sound
+        auto a = RenderClip(decoded, frames, false);
+        auto b = RenderClip(streamed, frames, false);
+        ASSERT_GT(Rms(a), 100.0) << name << " is audible";
+        EXPECT_EQ(FirstDifference(a, b), -1) << name;
+    }
+}
+
+TEST_F(StreamingTest, LoopingStreamsCrossTheSeamWithoutAGap) {
+    // A 0.1 s sound loops several times inside each stream buffer; the music's seam falls between refills.
+    struct Case {
+        const char* name;
+        double seconds;  // how much to render: past at least one seam
+    };
+    for (Case c : {Case{"ButtonClick", 2.0}, Case{"MenuBackgroundMusic", 0.0}}) {
+        auto decoded = Decoded(c.name);
+        double seconds = c.seconds > 0 ? c.seconds : decoded->length() + 1.0;
+        int frames = static_cast<int>(seconds * 44100);
+        // The decoded clip loops through OpenAL's own buffer looping: the reference for a seamless loop.
+        auto a = RenderClip(decoded, frames, true);
+        auto b = RenderClip(Streamed(c.name), frames, true);
+        EXPECT_EQ(FirstDifference(a, b), -1) << c.name;
+    }
+}
+
+TEST_F(StreamingTest, StreamedClipKeepsTheExactLengthAndTheClockOfPlayback) {
+    for (auto& entry : fs::directory_iterator(kAudioFolder)) {
+        std::string name = entry.path().stem().string();
+        auto decoded = Decoded(name);
+        auto streamed = Streamed(name);
+        EXPECT_EQ(streamed->samples(), decoded->samples()) << name;
+        EXPECT_EQ(streamed->channels(), decoded->channels()) << name;
+        EXPECT_FLOAT_EQ(streamed->length(), decoded->length()) << name;
+        // Loading by file streams only the long clips.
+        EXPECT_EQ(AudioClip::LoadFile(entry.path().string(), name)->streamed(), decoded->length() > AudioClip::kStreamAboveSeconds)
+            << name;
+    }
+    // Played once, a streamed clip stops at its last sample, by the mixer's clock.
+    auto clip = Streamed("ModificationBackgroundMusic");
+    auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
+    src->SetClip(clip);
+    src->Play();
+    AudioSystem::Render(clip->samples() - 441);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_NEAR(src->time(), clip->length() - 0.01f, 0.001f);  // one sample is 0.02 ms; float seconds round
+    AudioSystem::Render(882);
+    EXPECT_FALSE(src->isPlaying());
+    // Looping, its clock wraps at the seam.
+    src->SetLoop(true);
+    src->Play();
+    AudioSystem::Render(clip->samples() + 44100 / 2);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_NEAR(src->time(), 0.5f, 0.001f);
+}
+
+TEST_F(StreamingTest, AStreamHoldsTheSameFewBuffersWhateverTheClipsLength) {
+    auto shortClip = Streamed("ButtonClick");
+    auto longClip = Streamed("GameBackgroundMusic");
+    ASSERT_GT(longClip->length() / shortClip->length(), 100.0f);
+    audio_internal::AudioStream a(shortClip), b(longClip);
+    size_t decodedLong = static_cast<size_t>(longClip->samples()) * static_cast<size_t>(longClip->channels()) * sizeof(int16_t);
+    EXPECT_LT(b.bytesHeld(), decodedLong / 10);
+    // The decoder's arena depends on the file's codebooks, not its length: both are within a factor of two.
+    EXPECT_LT(b.bytesHeld(), 2 * a.bytesHeld());
+    EXPECT_LT(a.bytesHeld(), 2 * b.bytesHeld());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(StreamingTest, PlayingAStreamDoesNotGrowTheHeap) {
+    GTEST_SKIP() << "the sanitizer's allocator does not report heap use through mallinfo2";
+}
+#else
+TEST_F(StreamingTest, PlayingAStreamDoesNotGrowTheHeap) {
+    // Bytes in use: small blocks from the arena plus the large ones malloc maps on their own.
+    auto heap = [] {
+        struct mallinfo2 mi = mallinfo2();
+        return static_cast<double>(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
+    };
+    // The same music, decoded whole and streamed, each loaded and played for 20 s.
+    double before = heap();
+    auto decoded = Decoded("GameBackgroundMusic");
+    auto* a = GameObject::Create("A")->AddComponent<AudioSource>();
+    a->SetClip(decoded);
+    a->Play();
+    AudioSystem::Render(20 * 44100);
+    double wholeGrowth = heap() - before;
+    a->SetClip(nullptr);
+    decoded.reset();
+
+    before = heap();
+    auto streamed = AudioClip::LoadFile((kAudioFolder / "GameBackgroundMusic.ogg").string(), "streamed");
+    ASSERT_TRUE(streamed->streamed());
+    auto* b = GameObject::Create("B")->AddComponent<AudioSource>();
+    b->SetClip(streamed);
+    b->Play();
+    AudioSystem::Render(20 * 44100);
+    EXPECT_TRUE(b->isPlaying());
+    double streamGrowth = heap() - before;
+    // Decoded whole the tune is ~8 MiB of samples plus OpenAL's copy; a stream is its decoder's arena and
+    // four buffers of 32 KiB (with OpenAL's copies), well under 1 MiB whatever the tune's length.
+    EXPECT_GT(wholeGrowth, 10.0);
+    EXPECT_LT(streamGrowth, 1.0);
+}
+#endif
+
+TEST(AudioWorlds, EachWorldHasItsOwnMixerThatEndsWithIt) {
+    auto clip = Sine(440, 1.0f);
+    int heardInFirst = 0;
+    {
+        testing_support::TestWorld first;
+        auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
+        src->SetClip(clip);
+        src->Play();
+        EXPECT_TRUE(AudioSystem::isOpen());
+        EXPECT_GT(Rms(AudioSystem::Render(4410)), 3000.0);
+        AudioSettings::OnAudioConfigurationChanged().Add([&](bool) { ++heardInFirst; });
+    }
+    // A world's end closes its mixer; the next world starts with none, and its own listeners only.
+    EXPECT_FALSE(AudioSystem::isOpen());
+    testing_support::TestWorld second;
+    EXPECT_FALSE(AudioSystem::isOpen());
+    int heardInSecond = 0;
+    AudioSettings::OnAudioConfigurationChanged().Add([&](bool) { ++heardInSecond; });
+    AudioSettings::OnAudioConfigurationChanged().Invoke(true);
+    EXPECT_EQ(heardInFirst, 0);
+    EXPECT_EQ(heardInSecond, 1);
+    // The clip outlived the first mixer: it plays in the second one from a buffer made there.
+    auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
+    src->SetClip(clip);
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_GT(Rms(AudioSystem::Render(4410)), 3000.0);
+    // Closing early leaves the source as silent as a closed mixer: not playing, nothing to touch.
+    AudioSystem::Close();
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(src->time(), 0.0f);
 }

@@ -137,8 +137,15 @@ TEST_F(GoldenImage, RenderTextureAccumulatesUntilClearedOnce) {
     RenderTexture::SetActive(nullptr);
     for (float x : xs) ExpectColor(pageAt(x, 0), {255, 255, 255, 255}, "the clear wiped the old stamps");
     ExpectColor(pageAt(0, 1.6f), {230, 77, 51, 255}, "the stamp after the clear");
+    // The next render does not clear again: the stamp drawn after the clear stays beside the new one.
+    stamp->transform()->SetPosition({50, -1.6f, 0});
     Render();
-    ExpectColor(pageAt(0, 1.6f), {230, 77, 51, 255}, "the camera goes back to accumulating");
+    RenderTexture::SetActive(page.get());
+    pixels.ReadPixels(Rect{0, 0, 64, 64}, 0, 0);
+    RenderTexture::SetActive(nullptr);
+    ExpectColor(pageAt(0, 1.6f), {230, 77, 51, 255}, "the camera went back to accumulating");
+    ExpectColor(pageAt(0, -1.6f), {230, 77, 51, 255}, "the stamp of the last render");
+    for (float x : xs) ExpectColor(pageAt(x, 0), {255, 255, 255, 255}, "the old stamps came back");
     EXPECT_TRUE(MatchesGolden("accumulate_after_clear_once", pixels));
 }
 

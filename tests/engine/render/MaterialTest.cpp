@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/internal/RenderInternal.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace engine;
@@ -14,6 +15,7 @@ using namespace engine;
 namespace {
 
 TEST(ShaderRegistry, BuiltInShadersAndPropertyIds) {
+    testing_support::TestWorld tw;
     for (const char* name : {"Sprites/Default", "UI/Default", "Unlit/Transparent", "Sprites/Mask", "Hidden/Blit"}) {
         auto s = Shader::Find(name);
         ASSERT_TRUE(s) << name;
@@ -32,7 +34,7 @@ TEST(ShaderRegistry, BuiltInShadersAndPropertyIds) {
 }
 
 TEST(MaterialValues, OwnValuesThenGlobalsThenShaderDefaults) {
-    Shader::ClearGlobals();
+    testing_support::TestWorld tw;
     Material m(Shader::Find("Sprites/Mask"));
     EXPECT_TRUE(m.HasProperty("_Cutoff"));
     EXPECT_FALSE(m.HasProperty("_Gloss"));
@@ -61,6 +63,48 @@ TEST(MaterialValues, OwnValuesThenGlobalsThenShaderDefaults) {
     EXPECT_EQ(m.color(), (Color{1, 0, 0, 0.5f})) << "a copy changes alone";
     Shader::ClearGlobals();
     EXPECT_FLOAT_EQ(Material(Shader::Find("Sprites/Mask")).GetFloat(cutoff), 0.2f);
+}
+
+// Registered shaders and globals belong to the world that made them: the next world starts with the built-in
+// shaders alone and no globals, without anyone resetting anything.
+TEST(ShaderRegistry, AWorldsShadersAndGlobalsEndWithIt) {
+    const int cutoff = Shader::PropertyToID("_Cutoff");
+    {
+        testing_support::TestWorld first;
+        ShaderSource src{"Test/Tinted", "void main() { gl_Position = dd_ObjectToClip(dd_Vertex); }",
+                         "void main() { dd_FragColor = vec4(1.0); }", {}};
+        ASSERT_TRUE(Shader::Register(src));
+        EXPECT_TRUE(Shader::Find("Test/Tinted"));
+        Shader::SetGlobalFloat(cutoff, 0.9f);
+        EXPECT_FLOAT_EQ(Material("Sprites/Mask").GetFloat(cutoff), 0.9f);
+    }
+    testing_support::TestWorld second;
+    ScopedLogCapture log;
+    EXPECT_EQ(Shader::Find("Test/Tinted"), nullptr) << "a shader registered in the first world stayed";
+    EXPECT_TRUE(Shader::Find("Sprites/Default"));
+    EXPECT_FLOAT_EQ(Material("Sprites/Mask").GetFloat(cutoff), 0.2f) << "a global of the first world stayed";
+    EXPECT_EQ(Shader::PropertyToID("_Cutoff"), cutoff) << "property ids are the same for the whole run";
+}
+
+// The GL objects a world's render state made (compiled programs, built-in textures) are freed when the world
+// ends, while the context is still there, even when something outside the world still holds the shader.
+class WorldGpuObjects : public render_test::RenderTest {};
+
+TEST_F(WorldGpuObjects, FreedWhenTheWorldEnds) {
+    auto shader = Shader::Find("Sprites/Default");
+    ASSERT_TRUE(shader);
+    Shader::Program* program = shader->Bind(false);
+    ASSERT_NE(program, nullptr);
+    const GLuint programId = program->id;
+    const GLuint whiteId = render_detail::BuiltinTexture("white")->GetNativeTexture().id;
+    ASSERT_TRUE(glIsProgram(programId));
+    ASSERT_TRUE(glIsTexture(whiteId));
+    tw.reset();
+    EXPECT_FALSE(glIsProgram(programId)) << "the program outlived its world";
+    EXPECT_FALSE(glIsTexture(whiteId)) << "the built-in texture outlived its world";
+    tw = std::make_unique<testing_support::TestWorld>();
+    EXPECT_NE(Shader::Find("Sprites/Default"), shader) << "the new world has its own shaders";
+    EXPECT_NE(shader->Bind(false), nullptr) << "a kept shader compiles again when it is used";
 }
 
 TEST(MaterialValues, RendererInstanceLeavesTheSharedMaterialAlone) {

@@ -21,6 +21,7 @@ void WritePicture(const std::string& path, int w, int h, Color32 c) {
 }
 
 TEST(RenderResources, LoadAllSpritesOfAFolder) {
+    testing_support::TestWorld tw;  // resources belong to a world
     testing_support::TempDir dir;
     std::string oldRoot = Resources::root();
     std::filesystem::create_directories(dir.path() / "Wheels");
@@ -46,6 +47,7 @@ TEST(RenderResources, LoadAllSpritesOfAFolder) {
 }
 
 TEST(SortingLayers, OrderedListWithStableIds) {
+    testing_support::TestWorld tw;
     SortingLayer::SetLayers({"Background", "Default", "Cars", "Foreground"});
     int cars = SortingLayer::NameToID("Cars");
     EXPECT_EQ(SortingLayer::NameToID("Default"), 0);
@@ -64,6 +66,19 @@ TEST(SortingLayers, OrderedListWithStableIds) {
     ASSERT_EQ(layers.size(), 3u);
     EXPECT_EQ(layers[2].name, "Effects");
     EXPECT_EQ(layers[2].value, 2);
+}
+
+TEST(SortingLayers, EachWorldStartsWithDefaultAlone) {
+    {
+        testing_support::TestWorld first;
+        SortingLayer::SetLayers({"Background", "Default", "Cars"});
+        ASSERT_EQ(SortingLayer::layers().size(), 3u);
+    }
+    testing_support::TestWorld second;
+    auto layers = SortingLayer::layers();
+    ASSERT_EQ(layers.size(), 1u) << "the first world's list outlived it";
+    EXPECT_EQ(layers[0].name, "Default");
+    EXPECT_EQ(SortingLayer::NameToID("Cars"), 0);
 }
 
 }  // namespace

@@ -117,14 +117,9 @@ void RenderTest::SetUp() {
     EnsureContext();
     tw = std::make_unique<testing_support::TestWorld>();
     SortingLayer::SetLayers({"Back", "Default", "Front"});
-    Shader::ClearGlobals();
-    RenderTexture::SetActive(nullptr);
 }
 
-void RenderTest::TearDown() {
-    tw.reset();
-    RenderTexture::SetActive(nullptr);
-}
+void RenderTest::TearDown() { tw.reset(); }
 
 Camera* RenderTest::MakeCamera(float size, Color background) {
     auto* go = GameObject::Create("Camera");

@@ -25,8 +25,11 @@ inline constexpr int kWidth = 320, kHeight = 240;
 // Makes the context on first use; every later call returns the same one.
 void EnsureContext();
 
+// Exact by default: llvmpipe draws the same bits whatever the driver (offscreen or x11) and thread count
+// (the goldens were checked with LP_NUM_THREADS=1, 3 and all cores), so any differing pixel is a change in
+// what the engine draws. A test that needs slack says why beside it.
 struct GoldenOptions {
-    int tolerance = 2;
+    int tolerance = 0;
     int maxDifferentPixels = 0;
 };
 ::testing::AssertionResult MatchesGolden(const std::string& name, const engine::Texture2D& actual, GoldenOptions o = {});

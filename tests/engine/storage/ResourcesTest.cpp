@@ -20,8 +20,6 @@ struct OtherAsset {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = Resources::root();
-        Resources::Reset();
         Resources::SetRoot(dir.str());
         Resources::RegisterLoader<TextAsset>({".txt"}, [](const std::string& path, const std::string& name) {
             std::ifstream in(path);
@@ -29,16 +27,12 @@ protected:
             return std::make_shared<TextAsset>(TextAsset{name, t});
         });
     }
-    void TearDown() override {
-        Resources::Reset();
-        Resources::SetRoot(saved);
-    }
     void File(const std::string& rel, const std::string& text) {
         fs::create_directories((dir.path() / rel).parent_path());
         std::ofstream(dir.path() / rel) << text;
     }
+    testing_support::TestWorld tw;  // the resources of this world only
     testing_support::TempDir dir;
-    std::string saved;
 };
 }  // namespace
 
@@ -69,4 +63,25 @@ TEST_F(ResourcesTest, TypesAreSeparateAndMissingFoldersAreEmpty) {
     EXPECT_EQ(Resources::LoadAll<OtherAsset>("Cars")[0]->n, 3);
     EXPECT_TRUE(Resources::LoadAll<TextAsset>("Nothing").empty());
     EXPECT_EQ(Resources::Load<TextAsset>("Cars/none"), nullptr);
+}
+
+TEST_F(ResourcesTest, AWorldsEndDropsItsCacheAndRegistrations) {
+    File("Cars/a.txt", "x");
+    Resources::Register<OtherAsset>("Cars", "z", [] { return std::make_shared<OtherAsset>(OtherAsset{3}); });
+    std::weak_ptr<TextAsset> loaded = Resources::Load<TextAsset>("Cars/a");
+    ASSERT_FALSE(loaded.expired());  // the cache keeps it
+    {
+        // A second world has resources of its own: the game's root, no loaders, no registrations.
+        testing_support::TestWorld other;
+        EXPECT_NE(Resources::root(), dir.str());
+        EXPECT_TRUE(Resources::LoadAll<OtherAsset>("Cars").empty());
+        EXPECT_EQ(Resources::Load<TextAsset>("Cars/a"), nullptr);
+        Resources::Register<OtherAsset>("Cars", "y", [] { return std::make_shared<OtherAsset>(OtherAsset{4}); });
+    }
+    // Back in the first world, nothing of the second one's is left and its own state is whole.
+    EXPECT_EQ(Resources::root(), dir.str());
+    ASSERT_EQ(Resources::Names<OtherAsset>("Cars"), std::vector<std::string>{"z"});
+    EXPECT_EQ(Resources::Load<TextAsset>("Cars/a"), loaded.lock());
+    tw.world.reset();
+    EXPECT_TRUE(loaded.expired());  // the world's end freed the cached asset
 }

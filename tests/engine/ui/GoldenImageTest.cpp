@@ -9,10 +9,15 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/AssetRoot.h"
 #include "engine/ui/UI.h"
-#include "engine/ui/UIDemo.h"
+#include "app/demos/UIDemo.h"
+#include "engine/render/internal/GlState.h"
+#include "engine/ui/internal/TextGenerator.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -33,7 +38,7 @@ struct ContextEnvironment : ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new ContextEnvironment);
 
 std::shared_ptr<Sprite> AssetSprite(const std::string& relative, Vector4 border = {}) {
-    auto tex = Texture2D::LoadFromFile((std::filesystem::path(DD_ASSET_DIR) / relative).string());
+    auto tex = Texture2D::LoadFromFile(AssetRoot::Path(relative));
     if (!tex) return nullptr;
     return Sprite::Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())), {0.5f, 0.5f},
                           100.0f, border);
@@ -82,10 +87,10 @@ protected:
 };
 
 TEST_F(UiGolden, EveryWidgetOnOneCanvas) {
-    BuildUIDemoScene();
+    app::demos::BuildUIDemoScene();
     auto shot = Render();
     ASSERT_TRUE(shot);
-    EXPECT_TRUE(render_test::MatchesGolden("ui_widgets", *shot, {2, 40}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_widgets", *shot));
     // With no camera the frame's draw calls are the canvas's batches, and the batches are as few as the
     // pictures allow: far fewer than the graphics drawn.
     Canvas* canvas = FindObjectOfType<Canvas>();
@@ -128,7 +133,7 @@ TEST_F(UiGolden, TextSizesAndAlignments) {
     wrapped->SetFontStyle(FontStyle::Bold);
     wrapped->SetColor({0.3f, 0.59f, 1, 1});
     auto shot = Render();
-    EXPECT_TRUE(render_test::MatchesGolden("ui_text", *shot, {2, 20}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_text", *shot));
 }
 
 TEST_F(UiGolden, NineSlicedPanel) {
@@ -157,7 +162,7 @@ TEST_F(UiGolden, NineSlicedPanel) {
         img->SetColor(it.fillCenter ? Color::white() : Color(0.95f, 0.36f, 0.33f, 1));
     }
     auto shot = Render();
-    EXPECT_TRUE(render_test::MatchesGolden("ui_sliced_panel", *shot, {2, 0}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_sliced_panel", *shot));
 }
 
 TEST_F(UiGolden, FilledLoadingBars) {
@@ -182,7 +187,7 @@ TEST_F(UiGolden, FilledLoadingBars) {
     v->SetFillAmount(0.4f);
     v->SetColor({0.42f, 0.8f, 0.47f, 1});
     auto shot = Render();
-    EXPECT_TRUE(render_test::MatchesGolden("ui_filled_bar", *shot, {2, 0}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_filled_bar", *shot));
 }
 
 TEST_F(UiGolden, OutlineAndShadow) {
@@ -214,7 +219,7 @@ TEST_F(UiGolden, OutlineAndShadow) {
     po->SetEffectColor({0.95f, 0.36f, 0.33f, 1});
     po->SetEffectDistance({5, 5});
     auto shot = Render();
-    EXPECT_TRUE(render_test::MatchesGolden("ui_outline", *shot, {2, 20}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_outline", *shot));
 }
 
 TEST_F(UiGolden, RectMaskAndStencilMask) {
@@ -240,7 +245,55 @@ TEST_F(UiGolden, RectMaskAndStencilMask) {
     auto* inside = Add<Image>(maskImg->transform(), "inside", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 270}});
     inside->SetSprite(logo);
     auto shot = Render();
-    EXPECT_TRUE(render_test::MatchesGolden("ui_masks", *shot, {2, 0}));
+    EXPECT_TRUE(render_test::MatchesGolden("ui_masks", *shot));
+}
+
+// The overlay pass clears depth and stencil only for a canvas that uses them. A sprite mask in the world
+// leaves the whole screen's stencil marked; an interface mask drawn after it must still cut its content
+// to its own rectangle.
+TEST_F(UiGolden, InterfaceMasksStartFromACleanStencil) {
+    auto* camGo = GameObject::Create("Camera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->SetOrthographicSize(1.8f);
+    auto white = std::make_shared<Texture2D>(8, 8);
+    white->Fill({255, 255, 255, 255});
+    white->Apply();
+    GameObject::Create("World mask")->AddComponent<SpriteMask>()->SetSprite(Sprite::Create(white, 1));  // 8 units: all of it
+    Canvas* c = PixelCanvas();
+    auto* maskImg = Add<Image>(c->transform(), "mask", Px(100, 100, 200, 100));
+    maskImg->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    auto* inside = Add<Image>(maskImg->transform(), "inside", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}});
+    inside->SetColor({1, 0, 0, 1});
+    auto shot = Render();
+    const Color32 background = shot->GetPixel32(5, 5);
+    EXPECT_EQ(shot->GetPixel32(200, 150), (Color32{255, 0, 0, 255})) << "inside the mask";
+    EXPECT_EQ(shot->GetPixel32(50, 150), background) << "left of the mask, inside the picture";
+    EXPECT_EQ(shot->GetPixel32(350, 220), background) << "above right of the mask, inside the picture";
+    EXPECT_EQ(RenderPipeline::Of(*tw->world).stats().overlayDepthStencilClears, 1);
+}
+
+TEST_F(UiGolden, ACanvasWithoutMasksLeavesDepthAndStencilAlone) {
+    Canvas* c = PixelCanvas();
+    Add<Image>(c->transform(), "panel", Px(100, 100, 200, 100))->SetColor({1, 0, 0, 1});
+    auto* clipped = Add<Image>(c->transform(), "clipped", Px(320, 100, 200, 100));
+    clipped->gameObject()->AddComponent<RectMask2D>();  // scissor, not stencil
+    Render();
+    EXPECT_EQ(RenderPipeline::Of(*tw->world).stats().overlayDepthStencilClears, 0);
+}
+
+// The glyph atlas and the interface's white texture are the world's: its end frees them on the GPU.
+TEST_F(UiGolden, TheWorldsEndFreesTheAtlasAndTheWhiteTexture) {
+    Canvas* c = PixelCanvas();
+    Add<Text>(c->transform(), "text", Px(10, 10, 300, 60))->SetText("Doodle Drive");
+    Render();
+    const GLuint atlas = ui_detail::TextGenerator::atlas()->GetNativeTexture().id;
+    const GLuint white = Graphic::whiteTexture()->GetNativeTexture().id;
+    ASSERT_TRUE(glIsTexture(atlas));
+    ASSERT_TRUE(glIsTexture(white));
+    tw.reset();
+    EXPECT_FALSE(glIsTexture(atlas)) << "the glyph atlas outlived its world";
+    EXPECT_FALSE(glIsTexture(white)) << "the white texture outlived its world";
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 #include <string>
 
 #include "engine/render/Texture.h"
+#include "engine/ui/internal/FontCache.h"
+#include "engine/ui/internal/TextGenerator.h"
 #include "tests/engine/ui/UiTestSupport.h"
+
+// SDL_ttf counts its starts: the count is how many owners have it running.
+extern "C" int TTF_WasInit(void);
 
 using namespace engine;
 using ui_test::RectSpec;
@@ -165,6 +170,42 @@ TEST_F(Texts, BestFitShrinksLongTextIntoItsRectangle) {
     t->rectTransform()->SetSizeDelta({1200, 320});
     t->GetMesh();
     EXPECT_GT(t->cachedFontSizeUsed(), fitted);
+}
+
+// Fonts, their faces and the atlas belong to the world: within one world a font file is loaded once, and
+// the world's end closes every face it opened and stops SDL_ttf again.
+TEST(FontCacheLife, AWorldsFontsAndFacesEndWithIt) {
+    const int ttfBefore = TTF_WasInit();
+    int firstDefaultId = 0;
+    {
+        testing_support::TestWorld tw;
+        auto font = Font::Default();
+        ASSERT_TRUE(font);
+        firstDefaultId = font->id();
+        EXPECT_EQ(Font::Load(font->path()), font) << "the same file loaded twice in one world";
+        ui_detail::TextSettings s;
+        s.font = font.get();
+        s.rect = {0, 0, 400, 100};
+        ui_detail::TextLayout layout;
+        for (int size : {12, 20}) {
+            s.fontSize = size;
+            ui_detail::TextGenerator::Generate("Doodle", s, true, layout);
+            EXPECT_FALSE(layout.quads.empty());
+        }
+        s.bold = true;
+        ui_detail::TextGenerator::Generate("Drive", s, true, layout);
+        auto* cache = ui_detail::FontCache::Find();
+        ASSERT_NE(cache, nullptr);
+        EXPECT_EQ(cache->openFaces(), 3u) << "one face per font, style and size";
+        EXPECT_EQ(TTF_WasInit(), ttfBefore + 1);
+    }
+    EXPECT_EQ(TTF_WasInit(), ttfBefore) << "the world ended but SDL_ttf is still started for it";
+    testing_support::TestWorld next;
+    EXPECT_EQ(ui_detail::FontCache::Find(), nullptr) << "nothing asked for fonts yet";
+    auto again = Font::Default();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->id(), firstDefaultId) << "the first world's font outlived it";
+    EXPECT_EQ(ui_detail::FontCache::Current().openFaces(), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/internal/CanvasDrawList.h"
 #include "tests/support/TestWorld.h"
 
 namespace ui_test {

@@ -9,11 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/storage/AssetRoot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const fs::path kAssets = DD_ASSET_DIR;
+const fs::path kAssets = engine::AssetRoot::Folder();
 
 std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

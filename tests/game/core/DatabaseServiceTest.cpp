@@ -36,9 +36,9 @@ protected:
     void AddSprites(const std::string& folder, std::vector<std::string> names) {
         for (auto& n : names) Resources::Register<engine::Sprite>(folder, n, [] { return Picture(); });
     }
+    testing_support::TestWorld tw;  // first: resources belong to a world
     std::string saved = Resources::root();
     testing_support::TempDir empty;
-    testing_support::TestWorld tw;
 };
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Scripts/Services/SoundService/SoundService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
@@ -14,11 +16,17 @@ std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds) {
     return std::make_shared<AudioClip>(name, 1, 44100, std::move(s));
 }
 
+double Rms(const std::vector<int16_t>& v) {
+    double sum = 0;
+    for (int16_t x : v) sum += static_cast<double>(x) * x;
+    return v.empty() ? 0 : std::sqrt(sum / static_cast<double>(v.size()));
+}
+
 class SoundServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Resources::Reset();
-        Resources::SetRoot(empty.str());  // only the clips registered here
+        // The world's resources start empty and end with it; the root only has to hide the game's clips.
+        Resources::SetRoot(empty.str());
         for (auto [name, len] : std::vector<std::pair<const char*, float>>{
                  {"ButtonClick", 0.5f}, {"BrushSound", 1.0f}, {"MenuBackgroundMusic", 30.0f},
                  {"GameBackgroundMusic", 30.0f}}) {
@@ -29,11 +37,7 @@ protected:
         sound = std::make_unique<SoundService>();
         sound->Initialize();
     }
-    void TearDown() override {
-        sound->Dispose();
-        Resources::Reset();
-        Resources::SetRoot(savedRoot);
-    }
+    void TearDown() override { sound->Dispose(); }
     int Busy() const {
         int n = 0;
         for (auto& go : sound->pool()) n += go->activeInHierarchy() ? 1 : 0;
@@ -41,9 +45,8 @@ protected:
     }
     AudioSource* PlayerOf(int i) const { return sound->pool()[static_cast<size_t>(i)]->GetComponent<AudioSource>(); }
 
-    std::string savedRoot = Resources::root();
-    testing_support::TempDir empty;
     testing_support::TestWorld tw;
+    testing_support::TempDir empty;
     std::unique_ptr<SoundService> sound;
 };
 }  // namespace
@@ -77,7 +80,13 @@ TEST_F(SoundServiceTest, LoopIsTrackedOnceAndKeepsTheFirstVolume) {
     EXPECT_TRUE(PlayerOf(0)->isPlaying());
     sound->StopSound("BrushSound");
     EXPECT_EQ(Busy(), 0);
-    sound->StopSound("BrushSound");  // not playing: nothing happens
+    EXPECT_FALSE(PlayerOf(0)->isPlaying());
+    // Stopping a loop that does not play leaves the other loops alone.
+    sound->PlaySound("MenuBackgroundMusic", nullptr, true, 1.0f);
+    sound->StopSound("BrushSound");
+    EXPECT_EQ(Busy(), 1);
+    EXPECT_TRUE(PlayerOf(0)->isPlaying());
+    EXPECT_EQ(PlayerOf(0)->clip()->name(), "MenuBackgroundMusic");
 }
 
 TEST_F(SoundServiceTest, OneShotCompletesAfterItsLengthInGameTimeOnly) {
@@ -141,10 +150,20 @@ TEST_F(SoundServiceTest, ConfigurationChangeRestartsTheMusic) {
     engine::ScopedLogCapture cap;
     AudioSettings::OnAudioConfigurationChanged().Invoke(true);  // nothing asked for yet
     EXPECT_TRUE(cap->Contains("[SoundService] Name is null in Background method"));
-    sound->Background("MenuBackgroundMusic", 1.0f);
+    sound->Background("MenuBackgroundMusic", 0.6f);
+    tw.StepSeconds(0.5);
+    // While the music plays, a change leaves it running where it is.
+    AudioSettings::OnAudioConfigurationChanged().Invoke(false);
+    EXPECT_GE(PlayerOf(0)->time(), 0.45f);  // 0.5 s less up to three 1/60 s frames of rounding
     PlayerOf(0)->Stop();  // the device change stopped it
     AudioSettings::OnAudioConfigurationChanged().Invoke(true);
-    EXPECT_TRUE(PlayerOf(0)->isPlaying() || PlayerOf(1)->isPlaying());
+    // The music starts again from its beginning on the first free player, with the volume it had.
+    EXPECT_EQ(Busy(), 1);
+    EXPECT_TRUE(PlayerOf(0)->isPlaying());
+    EXPECT_EQ(PlayerOf(0)->clip()->name(), "MenuBackgroundMusic");
+    EXPECT_TRUE(PlayerOf(0)->loop());
+    EXPECT_FLOAT_EQ(PlayerOf(0)->volume(), 0.6f);
+    EXPECT_LT(PlayerOf(0)->time(), 0.05f);
 }
 
 TEST_F(SoundServiceTest, BadNamesAreLoggedAndFreeThePlayer) {
@@ -161,11 +180,36 @@ TEST_F(SoundServiceTest, BadNamesAreLoggedAndFreeThePlayer) {
     EXPECT_EQ(sound->pool().size(), 4u);
 }
 
-TEST_F(SoundServiceTest, DisposeCancelsPendingOneShots) {
+TEST_F(SoundServiceTest, DisposeCancelsPendingOneShotsAndReleasesEveryPlayer) {
     int done = 0;
     sound->PlaySound("ButtonClick", [&] { ++done; }, false, 1.0f);
+    sound->Background("MenuBackgroundMusic", 1.0f);
+    std::vector<Ref<GameObject>> pooled = sound->pool();
+    Ref<Transform> container(sound->container());
+    AudioSource* oneShot = PlayerOf(0);
+    AudioSource* music = PlayerOf(1);
+    ASSERT_TRUE(oneShot->isPlaying());
+    ASSERT_TRUE(music->isPlaying());
+    ASSERT_GT(Rms(AudioSystem::Render(441)), 500.0);  // two tones of 1000 sound before
+
     sound->Dispose();
+    EXPECT_FALSE(oneShot->isPlaying());
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_FALSE(oneShot->gameObject()->activeSelf());
+    EXPECT_FALSE(music->gameObject()->activeSelf());
+    EXPECT_TRUE(sound->pool().empty());
+    tw.Step();  // the container goes at the end of the frame, with every pooled source
+    EXPECT_FALSE(container);
+    for (auto& go : pooled) EXPECT_FALSE(go);
+    AudioSystem::Render(441);                              // the mixer fades stopped voices out over a few ms
+    EXPECT_LT(Rms(AudioSystem::Render(4410)), 50.0);       // then silence (dither stays far below 50)
     tw.StepSeconds(1.0);
-    EXPECT_EQ(done, 0);
-    EXPECT_EQ(Busy(), 1);  // not released either
+    EXPECT_EQ(done, 0);  // the one-shot's completion was cancelled
+    // A disposed service no longer listens for device changes.
+    engine::ScopedLogCapture cap;
+    AudioSettings::OnAudioConfigurationChanged().Invoke(true);
+    EXPECT_FALSE(cap->Contains("[SoundService]"));
+    tw.Step();
+    EXPECT_EQ(FindObjectsOfType<AudioSource>(true).size(), 0u);
+    sound->Dispose();  // twice is harmless
 }

@@ -18,7 +18,7 @@ SoundService::SoundService() {
 }
 
 SoundService::~SoundService() {
-    if (_configHandle) engine::AudioSettings::OnAudioConfigurationChanged().Remove(*_configHandle);
+    if (_configHandle) engine::AudioSettings::RemoveConfigurationListener(*_configHandle);
 }
 
 void SoundService::Initialize() {
@@ -30,10 +30,19 @@ void SoundService::Initialize() {
 
 void SoundService::Dispose() {
     if (_configHandle) {
-        engine::AudioSettings::OnAudioConfigurationChanged().Remove(*_configHandle);
+        engine::AudioSettings::RemoveConfigurationListener(*_configHandle);
         _configHandle.reset();
     }
     for (auto& [id, d] : _disposables) d.Dispose();
+    _disposables.clear();
+    _finishedTimers.clear();
+    // Every player goes quiet and free, and the pool with its sources goes with the container.
+    for (auto& ref : _audioPool)
+        if (GameObject* go = ref.get(); go && go->activeSelf()) StopPlay(go->GetComponent<AudioSource>(), nullptr);
+    _currentPlayList.clear();
+    _audioPool.clear();
+    if (engine::Transform* c = _container.get()) engine::Destroy(c->gameObject());
+    _container = {};
 }
 
 void SoundService::LoadSounds() {

@@ -1,7 +1,8 @@
 #pragma once
 // Sounds play on audio sources pooled under one object that survives scene loads ("AudioSourceContainer"):
 // four to start with, one more whenever none is free, never fewer. Looping sounds are tracked by clip name;
-// a one-shot sound frees its source when its clip's length has passed in game time.
+// a one-shot sound frees its source when its clip's length has passed in game time. Dispose cancels the
+// pending completions, silences every player and destroys the container with its sources.
 #include <map>
 #include <memory>
 #include <optional>

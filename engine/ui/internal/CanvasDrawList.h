@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/QuadBatch.h"
-#include "engine/ui/CanvasWalk.h"
+#include "engine/ui/internal/CanvasWalk.h"
 
 namespace engine {
 
@@ -35,6 +35,8 @@ public:
     void Build(Canvas& canvas);
     // Sends every batch to the quad batch, in order.
     void Draw(QuadBatch& batch) const;
+    // Some batch tests or writes depth or stencil (a stencil mask, a material with depth testing).
+    bool usesDepthOrStencil() const;
 
 private:
     enum class Kind : uint8_t { Graphic, MaskPush, MaskPop };

@@ -1,4 +1,4 @@
-#include "engine/ui/UIDemo.h"
+#include "app/demos/UIDemo.h"
 
 #include <filesystem>
 #include <memory>
@@ -7,9 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/AssetRoot.h"
 #include "engine/ui/UI.h"
 
-namespace engine {
+namespace app::demos {
+
+using namespace engine;
 
 namespace {
 
@@ -17,7 +20,7 @@ const Color kInk{0.169f, 0.129f, 0.251f, 1};  // the game's outline colour
 
 // A picture from the game's assets, or a plain stand-in when it is missing.
 std::shared_ptr<Texture2D> Picture(const std::string& relative) {
-    std::string path = (std::filesystem::path(DD_ASSET_DIR) / relative).string();
+    std::string path = AssetRoot::Path(relative);
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
         if (auto t = Texture2D::LoadFromFile(path)) return t;
@@ -187,4 +190,4 @@ void BuildUIDemoScene() {
     loading->gameObject()->AddComponent<Shadow>()->SetEffectDistance({3, -3});
 }
 
-}  // namespace engine
+}  // namespace app::demos

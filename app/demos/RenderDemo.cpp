@@ -1,4 +1,4 @@
-#include "engine/render/RenderDemo.h"
+#include "app/demos/RenderDemo.h"
 
 #include <cmath>
 #include <filesystem>
@@ -18,8 +18,11 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/AssetRoot.h"
 
-namespace engine {
+namespace app::demos {
+
+using namespace engine;
 
 namespace {
 
@@ -27,7 +30,7 @@ constexpr int kPaintLayer = 8;
 
 // A picture from the game's assets, or a checkered stand-in of the given colour when it is missing.
 std::shared_ptr<Texture2D> Picture(const std::string& relative, Color32 standIn, int w = 128, int h = 128) {
-    std::string path = (std::filesystem::path(DD_ASSET_DIR) / relative).string();
+    std::string path = AssetRoot::Path(relative);
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
         if (auto t = Texture2D::LoadFromFile(path)) return t;
@@ -223,4 +226,4 @@ void BuildRenderDemoScene() {
     ui->AddComponent<DemoOverlay>()->logo = Picture("ui/logo.png", {255, 210, 63, 255}, 160, 70);
 }
 
-}  // namespace engine
+}  // namespace app::demos
