@@ -63,6 +63,9 @@ struct HttpOptions {
     double totalTimeoutSeconds = 30;
     // 0 takes the cap of the request kind (Http::kMaxTextBytes, Http::kMaxPictureBytes).
     size_t maxBodyBytes = 0;
+    // A PEM file of certificate authorities to trust instead of the system's (a private server, tests).
+    // Certificates and host names are checked either way.
+    std::string caBundlePath;
 };
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -98,17 +101,38 @@ public:
 
     static Http& Of(World& world) { return world.Service<Http>(); }
 
-    Task<HttpResponse> GetText(std::string url, CancellationToken token = {}, HttpOptions options = {});
-    Task<PictureResponse> GetPicture(std::string url, CancellationToken token = {}, HttpOptions options = {});
+    // Overloads rather than default arguments: g++ 12 destroys a class-type default argument twice when the
+    // call stands inside a co_await expression.
+    Task<HttpResponse> GetText(std::string url) { return GetText(std::move(url), CancellationToken(), HttpOptions()); }
+    Task<HttpResponse> GetText(std::string url, CancellationToken token) {
+        return GetText(std::move(url), std::move(token), HttpOptions());
+    }
+    Task<HttpResponse> GetText(std::string url, CancellationToken token, HttpOptions options);
+    Task<PictureResponse> GetPicture(std::string url) {
+        return GetPicture(std::move(url), CancellationToken(), HttpOptions());
+    }
+    Task<PictureResponse> GetPicture(std::string url, CancellationToken token) {
+        return GetPicture(std::move(url), std::move(token), HttpOptions());
+    }
+    Task<PictureResponse> GetPicture(std::string url, CancellationToken token, HttpOptions options);
 
     // The same for a request that belongs to an object: its destruction cancels it (as would the token).
-    static Task<HttpResponse> GetText(Component* owner, std::string url, CancellationToken token = {},
-                                      HttpOptions options = {});
-    static Task<PictureResponse> GetPicture(Component* owner, std::string url, CancellationToken token = {},
-                                            HttpOptions options = {});
+    static Task<HttpResponse> GetText(Component* owner, std::string url) {
+        return GetText(owner, std::move(url), CancellationToken(), HttpOptions());
+    }
+    static Task<HttpResponse> GetText(Component* owner, std::string url, CancellationToken token, HttpOptions options);
+    static Task<PictureResponse> GetPicture(Component* owner, std::string url) {
+        return GetPicture(owner, std::move(url), CancellationToken(), HttpOptions());
+    }
+    static Task<PictureResponse> GetPicture(Component* owner, std::string url, CancellationToken token,
+                                            HttpOptions options);
     // On the current world.
-    static Task<HttpResponse> Text(std::string url, CancellationToken token = {}, HttpOptions options = {});
-    static Task<PictureResponse> Picture(std::string url, CancellationToken token = {}, HttpOptions options = {});
+    static Task<HttpResponse> Text(std::string url) { return Text(std::move(url), CancellationToken(), HttpOptions()); }
+    static Task<HttpResponse> Text(std::string url, CancellationToken token, HttpOptions options);
+    static Task<PictureResponse> Picture(std::string url) {
+        return Picture(std::move(url), CancellationToken(), HttpOptions());
+    }
+    static Task<PictureResponse> Picture(std::string url, CancellationToken token, HttpOptions options);
 
     // Transfers under way (for tests and diagnostics).
     size_t activeTransfers() const;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,16 @@ namespace net_test {
 class TestHttpServer {
 public:
     explicit TestHttpServer(int maxRequests = 32, std::chrono::seconds lifetime = std::chrono::seconds(30))
-        : maxRequests_(maxRequests) {
+        : TestHttpServer(std::make_unique<httplib::Server>(), maxRequests, lifetime) {}
+    // An HTTPS server with the given certificate and key (PEM files).
+    TestHttpServer(const std::string& certPath, const std::string& keyPath, int maxRequests = 32,
+                   std::chrono::seconds lifetime = std::chrono::seconds(30))
+        : TestHttpServer(std::make_unique<httplib::SSLServer>(certPath.c_str(), keyPath.c_str()), maxRequests, lifetime) {}
+
+private:
+    TestHttpServer(std::unique_ptr<httplib::Server> s, int maxRequests, std::chrono::seconds lifetime)
+        : owned_(std::move(s)), server(*owned_), maxRequests_(maxRequests) {
+        if (!server.is_valid()) throw std::runtime_error("the test server could not be made (certificate or key)");
         server.set_read_timeout(2, 0);
         server.set_write_timeout(2, 0);
         server.set_keep_alive_max_count(1);  // one request per connection: no idle connection holds Stop up
@@ -30,6 +40,8 @@ public:
         });
         lifetime_ = lifetime;
     }
+
+public:
     ~TestHttpServer() { Stop(); }
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -73,7 +85,11 @@ public:
     int requests() const { return requests_.load(); }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-    httplib::Server server;
+private:
+    std::unique_ptr<httplib::Server> owned_;
+
+public:
+    httplib::Server& server;
 
 private:
     int maxRequests_;
