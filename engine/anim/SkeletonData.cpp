@@ -11,7 +11,7 @@
 
 namespace engine {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // ---- math ---------------------------------------------------------------------------------------------
 
