@@ -26,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/host/Host.h"
 #include "engine/input/EventSystem.h"
+#include "engine/storage/AssetRoot.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Resources.h"
@@ -82,7 +83,7 @@ BENCHMARK(BM_GameFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AudioFolder(benchmark::State& state) {
     const bool streamed = state.range(0) == 1;
-    const fs::path folder = fs::path(DD_ASSET_DIR) / "Resources" / "Audio";
+    const fs::path folder = engine::AssetRoot::Path("Resources/Audio");
     size_t samples = 0;
     for (auto _ : state) {
         auto world = std::make_unique<World>(std::make_shared<ManualClock>());
