@@ -1,5 +1,7 @@
 #include "content/Project.h"
 
+#include "content/Locales.h"
+
 #include "Packages/LoadingWindow/Scripts/LoadingInstaller.h"
 #include "Scripts/Infrastructure/ProjectInstaller.h"
 #include "Scripts/Services/AppMetricaService/AppMetricaInstaller.h"
@@ -42,6 +44,7 @@ void ConfigureProject(engine::World& world, const ProjectOptions& options) {
         engine::di::InstallerOf<LoadingInstaller>(LoadingScreenPrefab(), static_cast<engine::Transform*>(nullptr)),
     });
     world.scenes().SetSceneList(ProjectScenes());
+    InstallLocales(world);
 }
 
 std::string ProjectStartFailure(engine::World& world) {
