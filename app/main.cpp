@@ -22,6 +22,7 @@
 #include "app/demos/RenderDemo.h"
 #include "engine/render/ScreenCapture.h"
 #include "app/demos/UIDemo.h"
+#include "app/demos/VideoDemo.h"
 #include "engine/storage/AssetRoot.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
@@ -34,7 +35,8 @@ struct Demo {
     engine::SceneBuilder build;
 };
 const Demo* FindDemo(const std::string& name) {
-    static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene}};
+    static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene},
+                                 {"video", app::demos::BuildVideoDemoScene}};
     for (const Demo& d : demos)
         if (name == d.name) return &d;
     return nullptr;
