@@ -131,6 +131,8 @@ YuvFrame::~YuvFrame() = default;
 
 void YuvFrame::SetPicture(int x, int y, int width, int height, int frameWidth, int frameHeight) {
     if (frameWidth <= 0 || frameHeight <= 0) return;
+    pictureWidth_ = width;
+    pictureHeight_ = height;
     float fw = static_cast<float>(frameWidth), fh = static_cast<float>(frameHeight);
     material_->SetVector("_PictureRect", {static_cast<float>(x) / fw, static_cast<float>(y) / fh,
                                           static_cast<float>(width) / fw, static_cast<float>(height) / fh});
@@ -144,6 +146,10 @@ void YuvFrame::Upload(const YuvPlane& y, const YuvPlane& u, const YuvPlane& v) {
 
 bool YuvFrame::Convert(RenderTexture& dest) {
     if (!uploaded_ || !GraphicsDevice::available()) return false;
+    // At the picture's own size every pixel centre is a luma texel's centre: nearest sampling gives the
+    // same colours as bilinear, for less work on a software rasteriser. Chroma stays bilinear.
+    bool oneToOne = dest.width() == pictureWidth_ && dest.height() == pictureHeight_;
+    planes_[0]->SetFilterMode(oneToOne ? FilterMode::Point : FilterMode::Bilinear);
     RenderTexture* previous = RenderTexture::active();
     Graphics::Blit(planes_[0].get(), &dest, material_.get());
     RenderTexture::SetActive(previous);

@@ -67,6 +67,7 @@ private:
     std::shared_ptr<PlaneTexture> planes_[3];
     std::shared_ptr<Material> material_;
     bool uploaded_ = false;
+    int pictureWidth_ = 0, pictureHeight_ = 0;
 };
 
 }  // namespace engine
