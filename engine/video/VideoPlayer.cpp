@@ -123,7 +123,8 @@ void VideoPlayer::Update() {
 void VideoPlayer::Error(const std::string& text) {
     preparing_ = playing_ = playWhenPrepared_ = false;
     state_->failed = true;
-    errorReceived.Invoke(this, text);
+    auto events = events_;
+    events->errorReceived.Invoke(this, text);
 }
 
 void VideoPlayer::StepPreparation() {
@@ -158,7 +159,8 @@ void VideoPlayer::StepPreparation() {
     if (renderMode_ == VideoRenderMode::RawImage || !targetTexture_) EnsureOwnTarget();
     ShowPicture();
     Ref<VideoPlayer> self(this);
-    prepareCompleted.Invoke(this);
+    auto events = events_;
+    events->prepareCompleted.Invoke(this);
     if (!self) return;
     if (playWhenPrepared_ && state_->prepared && !playing_) {
         playWhenPrepared_ = false;
@@ -217,13 +219,15 @@ void VideoPlayer::AdvancePlayback() {
     if (!ended) return;
     if (!looping_) {
         playing_ = false;
-        loopPointReached.Invoke(this);
+        auto events = events_;
+        events->loopPointReached.Invoke(this);
         return;
     }
     // Round again from the first frame, keeping the time past the end.
     double over = time_ - static_cast<double>(count) / fps;
     Ref<VideoPlayer> self(this);
-    loopPointReached.Invoke(this);
+    auto events = events_;
+    events->loopPointReached.Invoke(this);
     if (!self || !playing_) return;
     decoder.Open(clip_->originalPath());
     TheoraDecoder::Progress p;

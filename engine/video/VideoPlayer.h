@@ -35,12 +35,23 @@ public:
     VideoPlayer();
     ~VideoPlayer() override;
 
+    struct Events {
+        Event<void(VideoPlayer*)> prepareCompleted;
+        Event<void(VideoPlayer*, const std::string&)> errorReceived;
+        Event<void(VideoPlayer*)> loopPointReached;
+    };
+
+private:
+    // The events live apart from the player, so a handler may destroy the player while they are sent.
+    std::shared_ptr<Events> events_ = std::make_shared<Events>();
+
+public:
     // Sent once preparation is complete (the first frame is in the target).
-    Event<void(VideoPlayer*)> prepareCompleted;
+    Event<void(VideoPlayer*)>& prepareCompleted = events_->prepareCompleted;
     // The player and what went wrong.
-    Event<void(VideoPlayer*, const std::string&)> errorReceived;
+    Event<void(VideoPlayer*, const std::string&)>& errorReceived = events_->errorReceived;
     // The last frame's time has passed (every round when looping).
-    Event<void(VideoPlayer*)> loopPointReached;
+    Event<void(VideoPlayer*)>& loopPointReached = events_->loopPointReached;
 
     const std::shared_ptr<VideoClip>& clip() const { return clip_; }
     // A new clip stops the player and forgets what was prepared.

@@ -348,11 +348,27 @@ TEST_F(VideoPlayerTest, PlayWithoutPreparePreparesThenPlays) {
     EXPECT_EQ(player->frame(), -1);
 }
 
-TEST_F(VideoPlayerTest, AHandlerMayDestroyThePlayer) {
-    player->prepareCompleted.Add([](VideoPlayer* p) { DestroyImmediate(p->gameObject()); });
-    PrepareClip(video_test::SplashClipPath());
-    EXPECT_EQ(prepared, 1);
-    tw->Step(5);  // nothing touches the destroyed player
+TEST_F(VideoPlayerTest, AHandlerMayDestroyThePlayerWhileItIsSent) {
+    // Each event in turn destroys the player at once; nothing touches it afterwards (the sanitizer run
+    // turns any use of the freed player into a failure).
+    for (const char* which : {"prepared", "error", "end"}) {
+        SCOPED_TRACE(which);
+        tw = std::make_unique<testing_support::TestWorld>();
+        auto* p = GameObject::Create("Video")->AddComponent<VideoPlayer>();
+        int sent = 0;
+        auto destroy = [&](VideoPlayer* v) {
+            ++sent;
+            DestroyImmediate(v->gameObject());
+        };
+        std::string what = which;
+        if (what == "prepared") p->prepareCompleted.Add(destroy);
+        if (what == "error") p->errorReceived.Add([&](VideoPlayer* v, const std::string&) { destroy(v); });
+        if (what == "end") p->loopPointReached.Add(destroy);
+        p->SetClip(std::make_shared<VideoClip>(what == "error" ? dir.str() + "/none.ogv" : video_test::SplashClipPath()));
+        p->Play();
+        tw->Step(200);
+        EXPECT_EQ(sent, 1);
+    }
 }
 
 }  // namespace
