@@ -12,6 +12,7 @@
 #include "app/demos/FiguresDemo.h"
 #include "app/demos/RenderDemo.h"
 #include "app/demos/UIDemo.h"
+#include "app/demos/VideoDemo.h"
 #include "content/Project.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -37,7 +38,8 @@ struct Demo {
 };
 const Demo* FindDemo(const std::string& name) {
     static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene},
-                                      {"figures", app::demos::BuildFiguresDemoScene}};
+                                      {"figures", app::demos::BuildFiguresDemoScene},
+                                      {"video", app::demos::BuildVideoDemoScene}};
     for (const Demo& d : demos)
         if (name == d.name) return &d;
     return nullptr;
