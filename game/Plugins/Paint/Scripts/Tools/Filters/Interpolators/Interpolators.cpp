@@ -135,6 +135,7 @@ bool SplineInterpolator::FilterBody(BrushContext& context) {
     }
     if (!_ignorePositionsCloseThanSpacing->FilterBody(context)) return false;
     const bool drawEnded = context.IsLastPointInLine;
+    samples_ = 0;
     SetupBrushPoints(context, drawEnded);
     switch (_numberOfBasePoints) {
         case 0:
@@ -209,6 +210,7 @@ void SplineInterpolator::AddBaseCloneToPointsEnd(PointNode* point, BrushContext&
 void SplineInterpolator::AddInterpolatedPoint(const Point::Point& p0, const Point::Point& p1, const Point::Point& p2,
                                               const Point::Point& p3, float t, BrushContext& context, bool isTempPoint) {
     Weights(t, _t0, _t1, _t2, _t3);
+    ++samples_;
     PointNode* n = BrushContext::GetPointNode();
     Point::Point& p = n->Value();
     p.Status = isTempPoint ? PointStatus::Temporary : PointStatus::ReadyToApply;

@@ -29,6 +29,8 @@ public:
     // Uniform Catmull-Rom weights at t.
     static void Weights(float t, float& t0, float& t1, float& t2, float& t3);
 
+    // Curve samples made by the last pass.
+    int lastSampleCount() const { return samples_; }
     const char* MenuPath() const override { return "Interpolators/SplineInterpolator"; }
     bool FilterBody(BrushContext& context) override;
     void FilterFinalizer(BrushContext& context) override;
@@ -60,6 +62,7 @@ private:
     PointNode* _p3 = nullptr;
     PointNode* _p4 = nullptr;
     float _t0 = 0, _t1 = 0, _t2 = 0, _t3 = 0;
+    int samples_ = 0;
 };
 
 }  // namespace Tools::Filters::Interpolators

@@ -1,0 +1,74 @@
+#include "Plugins/Paint/Shaders/SwatchShaders.h"
+
+#include "engine/render/Shader.h"
+
+namespace Paint::Shaders {
+
+namespace {
+const char* kVertex = R"(
+uniform vec4 _Color;
+out vec4 v_color;
+out vec2 v_uv;
+out vec2 v_page;
+out vec2 v_origin;
+void main() {
+    v_color = dd_Color * _Color;
+    v_uv = dd_TexCoord0.xy;
+    v_page = dd_TexCoord1.xy;
+    v_origin = dd_TexCoord3.xy;
+    gl_Position = dd_ObjectToClip(dd_Vertex);
+}
+)";
+
+const char* kSwatchFragment = R"(
+uniform sampler2D _MainTex;
+in vec4 v_color;
+in vec2 v_uv;
+in vec2 v_page;
+in vec2 v_origin;
+void main() { dd_FragColor = texture(_MainTex, v_uv) * v_color; }
+)";
+
+// Region pictures are flat colours with soft edges between them; a pixel belongs to the stroke's region
+// when every channel is within _RegionTolerance of the colour where the stroke began. Texels are fetched
+// unfiltered, so a swatch never blends two regions' colours into a false match.
+const char* kRegionFragment = R"(
+uniform sampler2D _MainTex;
+uniform sampler2D _RegionTex;
+uniform float _OriginX;
+uniform float _OriginY;
+uniform float _RegionTolerance;
+in vec4 v_color;
+in vec2 v_uv;
+in vec2 v_page;
+in vec2 v_origin;
+vec4 regionAt(vec2 uv) {
+    ivec2 size = textureSize(_RegionTex, 0);
+    ivec2 p = clamp(ivec2(floor(uv * vec2(size))), ivec2(0), size - 1);
+    return texelFetch(_RegionTex, p, 0);
+}
+void main() {
+    if (v_page.x < 0.0 || v_page.y < 0.0 || v_page.x >= 1.0 || v_page.y >= 1.0) discard;
+    vec4 d = abs(regionAt(v_page) - regionAt(v_origin));
+    if (max(max(d.r, d.g), max(d.b, d.a)) > _RegionTolerance) discard;
+    dd_FragColor = texture(_MainTex, v_uv) * v_color;
+}
+)";
+
+std::vector<engine::ShaderProperty> SwatchProperties() {
+    return {{"_MainTex", engine::ShaderPropertyType::Texture, {}, "white"},
+            {"_Color", engine::ShaderPropertyType::Color, {1, 1, 1, 1}}};
+}
+}  // namespace
+
+void RegisterSwatchShaders() {
+    engine::Shader::Register({kSwatchShader, kVertex, kSwatchFragment, SwatchProperties(), engine::BlendState::Alpha()});
+    auto props = SwatchProperties();
+    props.push_back({"_RegionTex", engine::ShaderPropertyType::Texture, {}, "clear"});
+    props.push_back({"_OriginX", engine::ShaderPropertyType::Float, {0.5f, 0, 0, 0}});
+    props.push_back({"_OriginY", engine::ShaderPropertyType::Float, {0.5f, 0, 0, 0}});
+    props.push_back({"_RegionTolerance", engine::ShaderPropertyType::Float, {0.2f, 0, 0, 0}});
+    engine::Shader::Register({kRegionSwatchShader, kVertex, kRegionFragment, props, engine::BlendState::Alpha()});
+}
+
+}  // namespace Paint::Shaders
