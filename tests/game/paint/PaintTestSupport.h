@@ -17,6 +17,7 @@
 #include "content/PaintBrushes.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "tests/support/TestWorld.h"
 
 namespace paint_test {
@@ -52,6 +53,15 @@ inline std::shared_ptr<Configs::Page::BlankPageConfig> BlankPage(float w, float 
     auto p = std::make_shared<Configs::Page::BlankPageConfig>();
     p->size = {w, h};
     p->uniqueName = "test_page";
+    return p;
+}
+
+// A colouring page whose region picture is one colour all over.
+inline std::shared_ptr<Configs::Page::ColoringPageConfig> RegionPage(int w, int h) {
+    auto p = std::make_shared<Configs::Page::ColoringPageConfig>();
+    p->regionTexture = std::make_shared<engine::Texture2D>(w, h);
+    p->regionTexture->Fill({255, 0, 0, 255});
+    p->uniqueName = "region_page";
     return p;
 }
 
