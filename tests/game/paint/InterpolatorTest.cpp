@@ -42,6 +42,7 @@ TEST(GetFirstPointAndStep, FindsTheFirstSwatchOnTheSegment) {
         {{5, 0}, {0, 0}, {100, 0}, true, 0.15f, 0.1f},  // x = -5 lies before the segment, x = 15 is taken
         {{0, 0}, {3, 3}, {3, 3}, false, 0, 0},       // a segment of length 0
         {{-30, 0}, {0, 0}, {100, 0}, false, 0, 0},   // both intersections before the start
+        {{50, 0}, {0, 0}, {100, 0}, true, 0.4f, 0.1f},  // both on the segment: the one nearer its start
     };
     for (const Case& k : cases) {
         float first = -1, step = -1;
