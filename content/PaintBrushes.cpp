@@ -15,7 +15,6 @@
 #include "Plugins/Paint/Scripts/Tools/Filters/PropertyBinders/BindColorToDefaultCanvasColor.h"
 #include "Plugins/Paint/Scripts/Tools/Filters/PropertyBinders/BindColorToLineConfig.h"
 #include "Plugins/Paint/Scripts/Tools/Filters/Randomizers/JitterScale.h"
-#include "Plugins/Paint/Scripts/Tools/Filters/Randomizers/MoveToRandomOffset.h"
 #include "Plugins/Paint/Scripts/Tools/Filters/Randomizers/RandomRotation.h"
 #include "Plugins/Paint/Scripts/Tools/Filters/Render/RenderSwatchWithPointMaterial.h"
 #include "Plugins/Paint/Scripts/Tools/LineConfig.h"
@@ -112,18 +111,19 @@ PaintBrushes MakePaintBrushes() {
                       std::make_shared<ChangePoint::SetLastPointReadyToApply>(), Linear(2),
                       Swatches(std::make_shared<PropertyBinders::BindColorToLineConfig>()),
                       RegionMaterial("swatch_marker.png"), std::make_shared<Render::RenderSwatchWithPointMaterial>()});
-    // Spray: dots scattered up to 36 px off the path, each of its own size, see-through.
+    // Spray: the swatch picture is a cloud of dots; each swatch turns at random and takes its own size, and
+    // is see-through, so overlapping clouds build up like paint from a can. The swatches stay on the path
+    // (no random offset): the region test looks where a swatch's corners are without its offset, so an
+    // offset swatch could spill over a region's edge.
     auto alpha = Swatches(std::make_shared<ChangePoint::SetFixedAlpha>());
     alpha->alpha = 0.55f;
     auto jitter = Swatches(std::make_shared<Randomizers::JitterScale>());
-    jitter->scaleMin = 0.35f;
+    jitter->scaleMin = 0.5f;
     jitter->scaleMax = 1.0f;
-    auto scatter = Swatches(std::make_shared<Randomizers::MoveToRandomOffset>());
-    scatter->radius = 36;
-    b.spray = Chain("Spray", {30, 30},
+    b.spray = Chain("Spray", {64, 64},
                     {std::make_shared<ChangePoint::RemoveDuplicateLastInputPositions>(),
-                     std::make_shared<ChangePoint::SetLastPointReadyToApply>(), Linear(4),
-                     Swatches(std::make_shared<PropertyBinders::BindColorToLineConfig>()), alpha, jitter, scatter,
+                     std::make_shared<ChangePoint::SetLastPointReadyToApply>(), Linear(8),
+                     Swatches(std::make_shared<PropertyBinders::BindColorToLineConfig>()), alpha, jitter,
                      Swatches(std::make_shared<Randomizers::RandomRotation>()), RegionMaterial("swatch_spray.png"),
                      std::make_shared<Render::RenderSwatchWithPointMaterial>()});
     b.starStamp = Stamp("StarStamp", "swatch_star.png");
