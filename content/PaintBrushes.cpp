@@ -116,13 +116,13 @@ PaintBrushes MakePaintBrushes() {
     // (no random offset): the region test looks where a swatch's corners are without its offset, so an
     // offset swatch could spill over a region's edge.
     auto alpha = Swatches(std::make_shared<ChangePoint::SetFixedAlpha>());
-    alpha->alpha = 0.55f;
+    alpha->alpha = 0.7f;
     auto jitter = Swatches(std::make_shared<Randomizers::JitterScale>());
     jitter->scaleMin = 0.5f;
     jitter->scaleMax = 1.0f;
-    b.spray = Chain("Spray", {64, 64},
+    b.spray = Chain("Spray", {96, 96},
                     {std::make_shared<ChangePoint::RemoveDuplicateLastInputPositions>(),
-                     std::make_shared<ChangePoint::SetLastPointReadyToApply>(), Linear(8),
+                     std::make_shared<ChangePoint::SetLastPointReadyToApply>(), Linear(10),
                      Swatches(std::make_shared<PropertyBinders::BindColorToLineConfig>()), alpha, jitter,
                      Swatches(std::make_shared<Randomizers::RandomRotation>()), RegionMaterial("swatch_spray.png"),
                      std::make_shared<Render::RenderSwatchWithPointMaterial>()});

@@ -1,5 +1,7 @@
 #include "Plugins/Paint/Shaders/SwatchShaders.h"
 
+#include <string>
+
 #include "engine/render/Shader.h"
 
 namespace Paint::Shaders {
@@ -20,28 +22,33 @@ void main() {
 }
 )";
 
-const char* kSwatchFragment = R"(
+// Swatch pictures are shapes on transparent texels; filtering blends a shape's edge with those texels'
+// colour, so the colour is taken back out of the coverage (un-premultiplied) before it is tinted. Without
+// that, every swatch's edge darkens and a line of overlapping swatches shows seams.
+const char* kSwatchTexel = R"(
 uniform sampler2D _MainTex;
 in vec4 v_color;
 in vec2 v_uv;
 in vec2 v_page;
 in vec2 v_origin;
-void main() { dd_FragColor = texture(_MainTex, v_uv) * v_color; }
+vec4 swatchTexel() {
+    vec4 t = texture(_MainTex, v_uv);
+    return vec4(min(t.rgb / max(t.a, 1.0 / 255.0), vec3(1.0)), t.a) * v_color;
+}
+)";
+
+const char* kSwatchFragment = R"(
+void main() { dd_FragColor = swatchTexel(); }
 )";
 
 // Region pictures are flat colours with soft edges between them; a pixel belongs to the stroke's region
 // when every channel is within _RegionTolerance of the colour where the stroke began. Texels are fetched
 // unfiltered, so a swatch never blends two regions' colours into a false match.
 const char* kRegionFragment = R"(
-uniform sampler2D _MainTex;
 uniform sampler2D _RegionTex;
 uniform float _OriginX;
 uniform float _OriginY;
 uniform float _RegionTolerance;
-in vec4 v_color;
-in vec2 v_uv;
-in vec2 v_page;
-in vec2 v_origin;
 vec4 regionAt(vec2 uv) {
     ivec2 size = textureSize(_RegionTex, 0);
     ivec2 p = clamp(ivec2(floor(uv * vec2(size))), ivec2(0), size - 1);
@@ -51,7 +58,7 @@ void main() {
     if (v_page.x < 0.0 || v_page.y < 0.0 || v_page.x >= 1.0 || v_page.y >= 1.0) discard;
     vec4 d = abs(regionAt(v_page) - regionAt(v_origin));
     if (max(max(d.r, d.g), max(d.b, d.a)) > _RegionTolerance) discard;
-    dd_FragColor = texture(_MainTex, v_uv) * v_color;
+    dd_FragColor = swatchTexel();
 }
 )";
 
@@ -62,13 +69,13 @@ std::vector<engine::ShaderProperty> SwatchProperties() {
 }  // namespace
 
 void RegisterSwatchShaders() {
-    engine::Shader::Register({kSwatchShader, kVertex, kSwatchFragment, SwatchProperties(), engine::BlendState::Alpha()});
+    engine::Shader::Register({kSwatchShader, kVertex, std::string(kSwatchTexel) + kSwatchFragment, SwatchProperties(), engine::BlendState::Alpha()});
     auto props = SwatchProperties();
     props.push_back({"_RegionTex", engine::ShaderPropertyType::Texture, {}, "clear"});
     props.push_back({"_OriginX", engine::ShaderPropertyType::Float, {0.5f, 0, 0, 0}});
     props.push_back({"_OriginY", engine::ShaderPropertyType::Float, {0.5f, 0, 0, 0}});
     props.push_back({"_RegionTolerance", engine::ShaderPropertyType::Float, {0.2f, 0, 0, 0}});
-    engine::Shader::Register({kRegionSwatchShader, kVertex, kRegionFragment, props, engine::BlendState::Alpha()});
+    engine::Shader::Register({kRegionSwatchShader, kVertex, std::string(kSwatchTexel) + kRegionFragment, props, engine::BlendState::Alpha()});
 }
 
 }  // namespace Paint::Shaders
