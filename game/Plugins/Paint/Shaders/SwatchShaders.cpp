@@ -22,6 +22,28 @@ void main() {
 }
 )";
 
+// The region shader's vertex stage also reads the region colour where the stroke began (the same for every
+// vertex of a stroke), so each fragment fetches only its own texel.
+const char* kRegionVertex = R"(
+uniform vec4 _Color;
+uniform sampler2D _RegionTex;
+out vec4 v_color;
+out vec2 v_uv;
+out vec2 v_page;
+out vec2 v_origin;
+flat out vec4 v_originRegion;
+void main() {
+    v_color = dd_Color * _Color;
+    v_uv = dd_TexCoord0.xy;
+    v_page = dd_TexCoord1.xy;
+    v_origin = dd_TexCoord3.xy;
+    ivec2 size = textureSize(_RegionTex, 0);
+    ivec2 p = clamp(ivec2(floor(v_origin * vec2(size))), ivec2(0), size - 1);
+    v_originRegion = texelFetch(_RegionTex, p, 0);
+    gl_Position = dd_ObjectToClip(dd_Vertex);
+}
+)";
+
 // Swatch pictures are shapes on transparent texels; filtering blends a shape's edge with those texels'
 // colour, so the colour is taken back out of the coverage (un-premultiplied) before it is tinted. Without
 // that, every swatch's edge darkens and a line of overlapping swatches shows seams.
@@ -49,14 +71,11 @@ uniform sampler2D _RegionTex;
 uniform float _OriginX;
 uniform float _OriginY;
 uniform float _RegionTolerance;
-vec4 regionAt(vec2 uv) {
-    ivec2 size = textureSize(_RegionTex, 0);
-    ivec2 p = clamp(ivec2(floor(uv * vec2(size))), ivec2(0), size - 1);
-    return texelFetch(_RegionTex, p, 0);
-}
+flat in vec4 v_originRegion;
 void main() {
     if (v_page.x < 0.0 || v_page.y < 0.0 || v_page.x >= 1.0 || v_page.y >= 1.0) discard;
-    vec4 d = abs(regionAt(v_page) - regionAt(v_origin));
+    ivec2 size = textureSize(_RegionTex, 0);
+    vec4 d = abs(texelFetch(_RegionTex, ivec2(v_page * vec2(size)), 0) - v_originRegion);
     if (max(max(d.r, d.g), max(d.b, d.a)) > _RegionTolerance) discard;
     dd_FragColor = swatchTexel();
 }
@@ -75,7 +94,7 @@ void RegisterSwatchShaders() {
     props.push_back({"_OriginX", engine::ShaderPropertyType::Float, {0.5f, 0, 0, 0}});
     props.push_back({"_OriginY", engine::ShaderPropertyType::Float, {0.5f, 0, 0, 0}});
     props.push_back({"_RegionTolerance", engine::ShaderPropertyType::Float, {0.2f, 0, 0, 0}});
-    engine::Shader::Register({kRegionSwatchShader, kVertex, std::string(kSwatchTexel) + kRegionFragment, props, engine::BlendState::Alpha()});
+    engine::Shader::Register({kRegionSwatchShader, kRegionVertex, std::string(kSwatchTexel) + kRegionFragment, props, engine::BlendState::Alpha()});
 }
 
 }  // namespace Paint::Shaders

@@ -58,6 +58,8 @@ void MeshPool::Awake() {
 void MeshPool::OnDestroy() {
     // Meshes go with the pool; nothing else holds them past their frame.
     _meshPool.clear();
+    batchPool_.clear();
+    leasedBatches_.clear();
 }
 
 void MeshPool::FillInitialPool() {
@@ -69,9 +71,32 @@ void MeshPool::FillInitialPool() {
 
 void MeshPool::Update() { ReleaseMeshes(); }
 
+std::shared_ptr<engine::Mesh> MeshPool::GetBatchMesh() {
+    std::shared_ptr<engine::Mesh> mesh;
+    if (!batchPool_.empty()) {
+        mesh = std::move(batchPool_.back());
+        batchPool_.pop_back();
+    } else {
+        mesh = std::make_shared<engine::Mesh>();
+        mesh->MarkDynamic();
+        ++created_;
+    }
+    leasedBatches_.emplace_back(engine::Time::frameCount(), mesh);
+    return mesh;
+}
+
 void MeshPool::ReleaseMeshes() {
     _keysToRemove.clear();
     const int32_t now = engine::Time::frameCount();
+    for (size_t i = 0; i < leasedBatches_.size();) {
+        if (now - leasedBatches_[i].first >= MeshFrameLifeTime) {
+            batchPool_.push_back(std::move(leasedBatches_[i].second));
+            leasedBatches_[i] = std::move(leasedBatches_.back());
+            leasedBatches_.pop_back();
+        } else {
+            ++i;
+        }
+    }
     for (auto& [frame, list] : _fetchedMeshesByFrameId)
         if (now - frame >= MeshFrameLifeTime) _keysToRemove.push_back(frame);
     for (int32_t k : _keysToRemove) {

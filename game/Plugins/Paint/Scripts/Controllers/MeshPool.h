@@ -35,6 +35,9 @@ public:
     std::shared_ptr<engine::Mesh> GetMesh(Tools::BrushContext& brushLineContext, const Tools::Point::Point& point,
                                           engine::Vector2 firstPointUv);
     int FreeCount() const { return static_cast<int>(_meshPool.size()); }
+    // An empty mesh for a run of swatches drawn together, leased for the current frame like a swatch's mesh
+    // (kept apart from the swatch quads: its storage is sized for many swatches).
+    std::shared_ptr<engine::Mesh> GetBatchMesh();
     // Meshes made by this pool so far (a warm pool keeps it still).
     int64_t MeshesCreated() const { return created_; }
 
@@ -53,6 +56,8 @@ private:
     std::vector<std::vector<std::shared_ptr<engine::Mesh>>> spareLists_;
     std::vector<int32_t> _keysToRemove;
     std::deque<std::shared_ptr<engine::Mesh>> _meshPool;
+    std::vector<std::shared_ptr<engine::Mesh>> batchPool_;
+    std::vector<std::pair<int32_t, std::shared_ptr<engine::Mesh>>> leasedBatches_;
     int64_t created_ = 0;
 };
 
