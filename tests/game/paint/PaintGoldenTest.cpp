@@ -7,6 +7,7 @@
 #include "Plugins/Paint/Scripts/Controllers/Drawer.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/AssetRoot.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace paint_test;
@@ -183,4 +184,45 @@ TEST_F(PaintGpu, OneStrokePerBrushGolden) {
         for (int x = 3 * kCell; x < kPageW; ++x) erased += t->GetPixel32(x, y) == engine::Color32{255, 255, 255, 255};
     EXPECT_GT(erased, 1000) << "the eraser gives back the page colour";
     EXPECT_TRUE(render_test::MatchesGolden("paint_one_stroke_per_brush", *t));
+}
+
+// On the racer's own region picture: a brush stroke that starts on the red body and sweeps over the window,
+// the badge and the bonnet paints red-region pixels only.
+TEST_F(PaintGpu, AStrokeOnTheRacerNeverPaintsAnotherRegion) {
+    auto cfg = std::make_shared<Configs::Page::ColoringPageConfig>();
+    cfg->regionTexture = engine::Texture2D::LoadFromFile(engine::AssetRoot::Path("cars/racer/regions.png"));
+    ASSERT_TRUE(cfg->regionTexture);
+    MakePage(cfg, brushes().brush, {1, 1, 1, 1});
+    tw->Step();
+    page.lineConfig->color = {0, 0, 0, 1};
+    Controllers::Drawer& d = page.backLayer->GetDrawer();
+    // Canvas positions (page centre at the origin, y up): from the red band between the wheels, up over
+    // the badge and the window, then right across the red hump onto the green bonnet.
+    const engine::Vector2 path[] = {{-100, -60}, {-60, -80}, {-40, -40}, {-120, 0}, {-250, 20}, {-300, 10},
+                                    {-150, 0}, {50, 10}, {150, 30}, {250, 20}, {350, 0}, {420, -40}};
+    d.BeginLine(page.lineConfig, 0, path[0]);
+    tw->Step();
+    for (size_t i = 1; i + 1 < std::size(path); ++i) {
+        d.ContinueLine(0, path[i]);
+        tw->Step();
+    }
+    d.EndLine(0, path[std::size(path) - 1]);
+    tw->Step();
+    auto t = page.backLayer->GetPaintedTexture();
+    const engine::Texture2D& regions = *cfg->regionTexture;
+    const engine::Color32 start = regions.GetPixel32(512 - 100, 208 - 60);
+    ASSERT_EQ(start, (engine::Color32{255, 0, 0, 255})) << "the stroke starts on the red body";
+    int painted = 0, wrong = 0;
+    for (int y = 0; y < t->height(); ++y)
+        for (int x = 0; x < t->width(); ++x) {
+            if (t->GetPixel32(x, y) == engine::Color32{255, 255, 255, 255}) continue;
+            ++painted;
+            const engine::Color32 r = regions.GetPixel32(x, y);
+            // The region test allows each channel 0.2 of its range (51 levels): the picture's soft edges.
+            const int dr = std::abs(r.r - start.r), dg = std::abs(r.g - start.g), db = std::abs(r.b - start.b),
+                      da = std::abs(r.a - start.a);
+            if (std::max({dr, dg, db, da}) > 51) ++wrong;
+        }
+    EXPECT_GT(painted, 5000);
+    EXPECT_EQ(wrong, 0) << "pixels painted outside the red region";
 }
