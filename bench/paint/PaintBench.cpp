@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include <time.h>
+
 #ifdef DD_HAVE_LIBMYPAINT
 #include <mypaint-brush.h>
 #include <mypaint-fixed-tiled-surface.h>
@@ -62,6 +64,14 @@ namespace {
 constexpr int kW = 1024, kH = 512;
 
 double Seconds(WallClock::time_point a, WallClock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// CPU time of this thread: the paint engine's own work, whatever else the machine runs meanwhile (llvmpipe's
+// threads and other processes take cores and would inflate a wall-clock reading of a few microseconds).
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 HeadlessHost& Context() {
     static HeadlessHost host(1.0 / 60.0, 1280, 720);
@@ -180,14 +190,14 @@ void BM_OursDab(benchmark::State& state) {
         // One row per frame: (W - 2r) / (r / 2) dabs, drawn in that frame's render.
         const long long before = counter->count;
         auto t0 = WallClock::now();
+        const double c0 = ThreadSeconds();
         left = !left;
         y += r;
         if (y > kH / 2.0f - r) y = -kH / 2.0f + r;
         d.ContinueLine(0, {left ? -kW / 2.0f + r : kW / 2.0f - r, y});
-        auto t1 = WallClock::now();
+        cpu += ThreadSeconds() - c0;
         rig.Frame();
         auto t2 = WallClock::now();
-        cpu += Seconds(t0, t1);
         all += Seconds(t0, t2);
         swatches += counter->count - before;
     }
@@ -228,6 +238,7 @@ void BM_OursStroke(benchmark::State& state) {
         const long long before = counter->count;
         for (int i = 0; i < points; ++i) {
             auto t0 = WallClock::now();
+            const double c0 = ThreadSeconds();
             Vector2 p = Serpentine(i * step);
             if (i == 0)
                 d.BeginLine(rig.page.lineConfig, 0, p);
@@ -235,10 +246,9 @@ void BM_OursStroke(benchmark::State& state) {
                 d.EndLine(0, p);
             else
                 d.ContinueLine(0, p);
-            auto t1 = WallClock::now();
+            cpu += ThreadSeconds() - c0;
             rig.Frame();
             auto t2 = WallClock::now();
-            cpu += Seconds(t0, t1);
             all += Seconds(t0, t2);
         }
         inputs += points;
@@ -463,4 +473,47 @@ void BM_MypaintReadBack(benchmark::State& state) {
 BENCHMARK(BM_MypaintReadBack)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
+}  // namespace
+
+namespace {
+// The filter passes alone, with the render submission: the same strokes with the page camera switched off,
+// so frames only recycle the meshes. The CPU time of as many frames without a stroke is subtracted, and the
+// thread's clock is read around whole strokes only (reading it costs about as much as a small pass).
+void BM_OursStrokeWithoutDrawing(benchmark::State& state) {
+    const int brushIndex = static_cast<int>(state.range(0));
+    const double step = static_cast<double>(state.range(1));
+    Rig rig;
+    rig.page.renderCamera->SetEnabled(false);
+    auto brush = BrushByIndex(rig.brushes, brushIndex);
+    auto counter = rig.Instrument(*brush);
+    rig.page.lineConfig->brush = brush;
+    const int points = static_cast<int>(10000 / step) + 1;
+    double cpu = 0;
+    long long swatches = 0, inputs = 0;
+    for (auto _ : state) {
+        auto& d = rig.drawer();
+        const long long before = counter->count;
+        const double f0 = ThreadSeconds();
+        for (int i = 0; i < points; ++i) rig.mw.Step();
+        const double framesOnly = ThreadSeconds() - f0;
+        const double c0 = ThreadSeconds();
+        for (int i = 0; i < points; ++i) {
+            Vector2 p = Serpentine(i * step);
+            if (i == 0)
+                d.BeginLine(rig.page.lineConfig, 0, p);
+            else if (i == points - 1)
+                d.EndLine(0, p);
+            else
+                d.ContinueLine(0, p);
+            rig.mw.Step();
+        }
+        cpu += ThreadSeconds() - c0 - framesOnly;
+        inputs += points;
+        swatches += counter->count - before;
+    }
+    state.SetLabel(kBrushNames[brushIndex]);
+    state.counters["cpu_ns_per_point"] = cpu / static_cast<double>(inputs) * 1e9;
+    state.counters["cpu_ns_per_swatch"] = cpu / static_cast<double>(swatches) * 1e9;
+}
+BENCHMARK(BM_OursStrokeWithoutDrawing)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {2, 20}})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
