@@ -41,8 +41,8 @@ AudioSource::~AudioSource() {
 
 unsigned AudioSource::Source() {
     if (source_ && OwnerOf(owner_)) return source_;
-    // None yet, or the mixer it was made in has closed: make one in the current world's mixer.
-    auto& m = AudioMixer::Current();
+    // None yet, or the mixer it was made in has closed: make one in the mixer of the object's world.
+    auto& m = AudioMixer::Of(world());
     stream_.reset();
     alGenSources(1, &source_);
     owner_ = m.token();

@@ -20,8 +20,10 @@ AudioMixer::AudioMixer(World&) {}
 
 AudioMixer::~AudioMixer() { Close(); }
 
-AudioMixer& AudioMixer::Current() {
-    auto& m = World::Current().Service<AudioMixer>();
+AudioMixer& AudioMixer::Current() { return Of(World::Current()); }
+
+AudioMixer& AudioMixer::Of(World& world) {
+    auto& m = world.Service<AudioMixer>();
     m.Open();
     m.MakeCurrent();
     return m;

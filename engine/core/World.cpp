@@ -14,6 +14,8 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+// Every live world, oldest first: when the current one ends, the newest that is left becomes current.
+std::vector<World*> g_worlds;
 std::atomic<int> g_nextServiceSlot{0};
 }  // namespace
 
@@ -53,14 +55,18 @@ void ObjectPool::DestroyAll() {
 // ---------------------------------------------------------------------------------------------- World
 
 World::World(std::shared_ptr<Clock> clock)
-    : clock_(std::move(clock)), pool_(std::make_unique<ObjectPool>(true, this)), previous_(g_current) {
+    : clock_(std::move(clock)), pool_(std::make_unique<ObjectPool>(true, this)) {
     if (!clock_) clock_ = std::make_shared<SystemClock>();
+    g_worlds.push_back(this);
     g_current = this;
     time_.lastNow = time_.startNow = clock_->Now();
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
 World::~World() {
+    // The world is current while it ends, so that what its objects' callbacks reach is its own.
+    World* outer = g_current;
+    g_current = this;
     // Scenes first (their objects may still talk to services), then services, newest first.
     for (Scene* s : scenes_->LoadedScenes()) RunLogged([&] { DestroySceneObjects(s); });
     if (scenes_->dontDestroyOnLoadScene()) RunLogged([&] { DestroySceneObjects(scenes_->dontDestroyOnLoadScene()); });
@@ -74,7 +80,9 @@ World::~World() {
         svc.service.reset();
     }
     scenes_.reset();
-    g_current = previous_;
+    g_worlds.erase(std::find(g_worlds.begin(), g_worlds.end(), this));
+    // Worlds may end in any order: another world that was current stays current.
+    g_current = outer != this ? outer : (g_worlds.empty() ? nullptr : g_worlds.back());
 }
 
 World& World::Current() {

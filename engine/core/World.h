@@ -170,7 +170,6 @@ private:
     TimeState time_;
     std::unique_ptr<ObjectPool> pool_;
     std::unique_ptr<SceneManager> scenes_;
-    World* previous_ = nullptr;
 
     struct Hook {
         HookId id;

@@ -18,7 +18,7 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::OnEnable() {
-    world_ = &World::Current();
+    world_ = &world();  // the object's own world, whichever is current
     PhysicsOf(world_).AddCollider(this);
 }
 

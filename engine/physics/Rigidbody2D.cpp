@@ -30,7 +30,7 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::OnEnable() {
-    world_ = &World::Current();
+    world_ = &world();  // the object's own world, whichever is current
     PhysicsOf(world_).AddBody(this);
 }
 

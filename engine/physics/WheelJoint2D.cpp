@@ -17,7 +17,7 @@ WheelJoint2D::~WheelJoint2D() {
 }
 
 void WheelJoint2D::OnEnable() {
-    world_ = &World::Current();
+    world_ = &world();  // the object's own world, whichever is current
     PhysicsOf(world_).AddJoint(this);  // made at the next step or query, once both bodies exist
 }
 

@@ -27,6 +27,8 @@ public:
 
     // The current world's mixer, opened, with its context current. Throws when OpenAL cannot start.
     static AudioMixer& Current();
+    // The given world's mixer, opened and made current.
+    static AudioMixer& Of(World& world);
     // The current world's mixer if it is open, else null (never creates one).
     static AudioMixer* CurrentIfOpen();
 

@@ -2,6 +2,8 @@
 // follow that world even while another world is current, and a world's end ends its services.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
@@ -68,4 +70,35 @@ TEST(WorldOwnership, EachWorldHasItsOwnServicesAndItsEndEndsThem) {
     EXPECT_EQ(a.world->FindService<Counter>(), &ca);
     a.world.reset();
     EXPECT_EQ(Counter::alive, 0);
+}
+
+TEST(WorldOwnership, WorldsMayEndInAnyOrder) {
+    auto a = std::make_unique<TestWorld>();
+    auto b = std::make_unique<TestWorld>();
+    auto c = std::make_unique<TestWorld>();
+    World* bw = b->world.get();
+    World* cw = c->world.get();
+    // An older world ends while a newer one runs: the newer one stays current.
+    a.reset();
+    EXPECT_EQ(World::CurrentOrNull(), cw);
+    // The current world ends: the newest one left takes over, never one that is gone.
+    c.reset();
+    EXPECT_EQ(World::CurrentOrNull(), bw);
+    b.reset();
+    EXPECT_EQ(World::CurrentOrNull(), nullptr);
+}
+
+TEST(WorldOwnership, AWorldIsCurrentWhileItEnds) {
+    struct Witness : Behaviour {
+        World** seen = nullptr;
+        void OnDestroy() override { *seen = World::CurrentOrNull(); }
+    };
+    World* seen = nullptr;
+    auto a = std::make_unique<TestWorld>();
+    World* aw = a->world.get();
+    GameObject::Create("Watched")->AddComponent<Witness>()->seen = &seen;
+    auto b = std::make_unique<TestWorld>();
+    a.reset();
+    EXPECT_EQ(seen, aw) << "callbacks of an ending world see that world as current";
+    EXPECT_EQ(World::CurrentOrNull(), b->world.get());
 }
