@@ -215,7 +215,8 @@ void BM_OursFrameWithoutSwatches(benchmark::State& state) {
 }
 BENCHMARK(BM_OursFrameWithoutSwatches)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// ---- ours: a 10,000 px stroke per brush, one input point per frame
+// ---- ours: a 10,000 px stroke per brush, one input point per frame, each frame drawn and finished (the
+// paint engine's CPU share of it: BM_OursStrokeWithoutDrawing)
 std::shared_ptr<Configs::Brush> BrushByIndex(content::PaintBrushes& b, int i) {
     std::shared_ptr<Configs::Brush> all[] = {b.brush, b.marker, b.spray, b.starStamp, b.heartStamp, b.footStamp, b.smileStamp, b.eraser};
     return all[i];
@@ -231,14 +232,13 @@ void BM_OursStroke(benchmark::State& state) {
     rig.page.lineConfig->brush = brush;
     rig.page.lineConfig->color = {1, 0, 0, 1};
     const int points = static_cast<int>(10000 / step) + 1;
-    double cpu = 0, all = 0;
+    double all = 0;
     long long swatches = 0, inputs = 0;
     for (auto _ : state) {
         auto& d = rig.drawer();
         const long long before = counter->count;
         for (int i = 0; i < points; ++i) {
             auto t0 = WallClock::now();
-            const double c0 = ThreadSeconds();
             Vector2 p = Serpentine(i * step);
             if (i == 0)
                 d.BeginLine(rig.page.lineConfig, 0, p);
@@ -246,7 +246,6 @@ void BM_OursStroke(benchmark::State& state) {
                 d.EndLine(0, p);
             else
                 d.ContinueLine(0, p);
-            cpu += ThreadSeconds() - c0;
             rig.Frame();
             auto t2 = WallClock::now();
             all += Seconds(t0, t2);
@@ -255,8 +254,6 @@ void BM_OursStroke(benchmark::State& state) {
         swatches += counter->count - before;
     }
     state.SetLabel(kBrushNames[brushIndex]);
-    state.counters["cpu_ns_per_point"] = cpu / static_cast<double>(inputs) * 1e9;
-    state.counters["cpu_ns_per_swatch"] = cpu / static_cast<double>(swatches) * 1e9;
     state.counters["ns_per_point_drawn"] = all / static_cast<double>(inputs) * 1e9;
     state.counters["ms_per_stroke_drawn"] = all / static_cast<double>(state.iterations()) * 1e3;
     state.counters["swatches_per_stroke"] = static_cast<double>(swatches) / static_cast<double>(state.iterations());
