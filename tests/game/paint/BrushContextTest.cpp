@@ -1,4 +1,6 @@
 // Stroke points, the stroke context's lists and its node pool.
+// Float tolerances of 1e-4 to 1e-2 px in these tests absorb single-precision rounding (positions built by
+// repeated additions of a step, camera matrices); none is coarser unless its line says why.
 #include "tests/game/paint/PaintTestSupport.h"
 
 #include "Plugins/Paint/Scripts/Tools/Properties/BrushFloatProperty.h"

@@ -1,4 +1,6 @@
 // Linear and spline spacing of swatches.
+// Float tolerances of 1e-4 to 1e-2 px in these tests absorb single-precision rounding (positions built by
+// repeated additions of a step, camera matrices); none is coarser unless its line says why.
 #include "tests/game/paint/PaintTestSupport.h"
 
 #include <cmath>
@@ -170,6 +172,7 @@ TEST_F(PaintTest, SplineStrokeCommitsEachSegmentOnePassLater) {
     c.ApplyFilters(false);
     // Pass 3: the segment 0-50 is committed from the first touch on; 50-100 is temporary.
     EXPECT_EQ(drawn->passes.back().front(), std::make_pair(0.0f, PointStatus::ReadyToApply));
+    // The last committed swatch lies within one spacing (5 px) of the segment's end, never past it.
     EXPECT_NEAR(maxX(PointStatus::ReadyToApply), 50, 5.01f);
     EXPECT_GT(maxX(PointStatus::Temporary), 95);
     EXPECT_EQ(c.BasePoints().Count(), 3);
@@ -180,7 +183,7 @@ TEST_F(PaintTest, SplineStrokeCommitsEachSegmentOnePassLater) {
     auto& pass4 = drawn->passes.back();
     EXPECT_EQ(pass4.front(), std::make_pair(anchor, PointStatus::CopiedToCanvas));
     EXPECT_NEAR(pass4[1].first - anchor, 5, 1e-2f) << "the spacing goes on from the last committed swatch";
-    EXPECT_NEAR(maxX(PointStatus::ReadyToApply), 100, 5.01f);
+    EXPECT_NEAR(maxX(PointStatus::ReadyToApply), 100, 5.01f);  // within one spacing, as above
     c.AddPoint({xs[3], 40});
     c.ApplyFilters(true);
     EXPECT_EQ(count(PointStatus::Temporary), 0) << "the last pass commits every swatch";

@@ -1,4 +1,6 @@
 // The page: pointer positions, input bounds, strokes cut at the bounds, page switches and page files.
+// Float tolerances of 1e-4 to 1e-2 px in these tests absorb single-precision rounding (positions built by
+// repeated additions of a step, camera matrices); none is coarser unless its line says why.
 #include "tests/game/paint/PaintTestSupport.h"
 
 #include <filesystem>
