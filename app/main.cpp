@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "app/demos/FiguresDemo.h"
+#include "app/demos/PaintDemo.h"
 #include "app/demos/RenderDemo.h"
 #include "app/demos/UIDemo.h"
 #include "app/demos/VideoDemo.h"
@@ -39,6 +40,7 @@ struct Demo {
 const Demo* FindDemo(const std::string& name) {
     static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene},
                                       {"figures", app::demos::BuildFiguresDemoScene},
+                                      {"paint", app::demos::BuildPaintDemoScene},
                                       {"video", app::demos::BuildVideoDemoScene}};
     for (const Demo& d : demos)
         if (name == d.name) return &d;
