@@ -1,5 +1,7 @@
 #include "content/ProjectScenes.h"
 
+#include "content/MapScene.h"
+
 #include "Scripts/Bootstrapper.h"
 #include "Scripts/Scene/Start/StartInstaller.h"
 #include "engine/core/GameObject.h"
@@ -55,7 +57,7 @@ std::vector<engine::SceneEntry> ProjectScenes() {
         {"Bootstrap", BuildBootstrap},
         {"Start", BuildStart},
         {"MainMenu", Placeholder("MainMenu")},
-        {"Map", Placeholder("Map")},
+        {"Map", BuildMapScene},
         {"Garage", Placeholder("Garage")},
         {"Modification", Placeholder("Modification")},
         {"Play", Placeholder("Play")},
