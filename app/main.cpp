@@ -19,6 +19,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AppMetrica.h"
+#include "app/demos/DriveDemo.h"
 #include "app/demos/RenderDemo.h"
 #include "engine/render/ScreenCapture.h"
 #include "app/demos/UIDemo.h"
@@ -34,7 +35,9 @@ struct Demo {
     engine::SceneBuilder build;
 };
 const Demo* FindDemo(const std::string& name) {
-    static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene}};
+    static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene},
+                                 {"ui", app::demos::BuildUIDemoScene},
+                                 {"drive", app::demos::BuildDriveDemoScene}};
     for (const Demo& d : demos)
         if (name == d.name) return &d;
     return nullptr;
