@@ -83,7 +83,7 @@ const char* UsageText() {
            "  --screenshot PATH write the last frame as a PNG file at exit\n"
            "  --screenshot-every N DIR\n"
            "                    write every Nth frame as DIR/frame_000N.png\n"
-           "  --demo NAME       run a demo scene instead of the game (demos: render, ui, drive)\n"
+           "  --demo NAME       run a demo scene instead of the game (demos: render, ui, figures, drive)\n"
            "  --script FILE     play scripted pointer input from FILE (see README.md)\n"
            "  --analytics-log PATH\n"
            "                    append every analytics event to PATH as a JSON line\n"

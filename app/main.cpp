@@ -9,20 +9,22 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/demos/DriveDemo.h"
+#include "app/demos/FiguresDemo.h"
+#include "app/demos/RenderDemo.h"
+#include "app/demos/UIDemo.h"
 #include "content/Project.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/host/Host.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AppMetrica.h"
-#include "app/demos/DriveDemo.h"
-#include "app/demos/RenderDemo.h"
+#include "engine/platform/Browser.h"
 #include "engine/render/ScreenCapture.h"
-#include "app/demos/UIDemo.h"
 #include "engine/storage/AssetRoot.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
@@ -35,9 +37,9 @@ struct Demo {
     engine::SceneBuilder build;
 };
 const Demo* FindDemo(const std::string& name) {
-    static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene},
-                                 {"ui", app::demos::BuildUIDemoScene},
-                                 {"drive", app::demos::BuildDriveDemoScene}};
+    static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene},
+                                      {"figures", app::demos::BuildFiguresDemoScene},
+                                      {"drive", app::demos::BuildDriveDemoScene}};
     for (const Demo& d : demos)
         if (name == d.name) return &d;
     return nullptr;
@@ -66,6 +68,8 @@ void Play(const app::Options& opt, std::vector<engine::InputScript::Step> script
     if (frames < 0 && host->headless()) frames = app::kDefaultHeadlessFrames;
 
     engine::World world(host->clock());
+    // Web pages open in the system browser only from a window; headless runs log them instead.
+    if (!host->headless()) engine::Browser::Of(world).UseSystemOpener(true);
     bool game = opt.demo.empty();
     if (!game)
         world.scenes().SetSceneList({{FindDemo(opt.demo)->name, FindDemo(opt.demo)->build}});
