@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 #include <stb_image.h>
@@ -172,7 +172,16 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path) {
         Debug::LogError("[Texture2D] Cannot open '" + path + "'");
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file (a byte-by-byte stream iterator cost more than the rest of loading).
+    // Only a regular file has a size to read (a folder opens, but reads nothing).
+    std::vector<uint8_t> bytes;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (!ec && size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
     auto t = std::make_shared<Texture2D>(0, 0);
     if (!t->DeferImage(path, std::move(bytes))) {
         Debug::LogError("[Texture2D] '" + path + "' is not a picture");

@@ -154,6 +154,22 @@ TEST(TextureLazyPixels, ChangedPixelsAreKeptAndWholeWritesSkipTheDecode) {
     EXPECT_EQ(written->GetPixel32(0, 0), (Color32{255, 50, 60, 255}));
 }
 
+// What is not a picture is refused at load, as before the pixels waited: an empty file, a folder, text.
+TEST(TextureLazyPixels, WhatHasNoPictureHeaderIsRefusedAtLoad) {
+    testing_support::TestWorld tw;
+    testing_support::TempDir dir;
+    const std::string empty = (dir.path() / "empty.png").string(), folder = (dir.path() / "folder.png").string(),
+                      text = (dir.path() / "text.png").string();
+    WriteBytes(empty, {});
+    fs::create_directories(folder);
+    std::ofstream(text) << "not a picture";
+    for (const std::string& path : {empty, folder, text}) {
+        ScopedLogCapture log;
+        EXPECT_EQ(Texture2D::LoadFromFile(path), nullptr) << path;
+        EXPECT_EQ(log->Messages(LogType::Error), std::vector<std::string>{"[Texture2D] '" + path + "' is not a picture"});
+    }
+}
+
 // A file whose header reads but whose data is cut off: the damage shows at the first decode, once.
 TEST(TextureLazyPixels, DamageBehindTheHeaderIsReportedOnceAtTheFirstDecode) {
     testing_support::TestWorld tw;
