@@ -19,6 +19,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AppMetrica.h"
+#include "engine/platform/Browser.h"
 #include "app/demos/RenderDemo.h"
 #include "engine/render/ScreenCapture.h"
 #include "app/demos/UIDemo.h"
@@ -63,6 +64,8 @@ void Play(const app::Options& opt, std::vector<engine::InputScript::Step> script
     if (frames < 0 && host->headless()) frames = app::kDefaultHeadlessFrames;
 
     engine::World world(host->clock());
+    // Web pages open in the system browser only from a window; headless runs log them instead.
+    if (!host->headless()) engine::Browser::Of(world).UseSystemOpener(true);
     bool game = opt.demo.empty();
     if (!game)
         world.scenes().SetSceneList({{FindDemo(opt.demo)->name, FindDemo(opt.demo)->build}});

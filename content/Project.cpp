@@ -1,5 +1,7 @@
 #include "content/Project.h"
 
+#include "content/Locales.h"
+
 #include "Scripts/Infrastructure/ProjectInstaller.h"
 #include "Scripts/Services/AppMetricaService/AppMetricaInstaller.h"
 #include "Source/SceneNavigatorInstaller.h"
@@ -35,6 +37,7 @@ void ConfigureProject(engine::World& world, const ProjectOptions& options) {
         engine::di::InstallerOf<AppMetricaInstaller>(appMetrica, engine::PrefabPtr{}),
     });
     world.scenes().SetSceneList(ProjectScenes());
+    InstallLocales(world);
 }
 
 std::string ProjectStartFailure(engine::World& world) {

@@ -11,47 +11,21 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/e2e/Run.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
+using e2e::RunResult;
 
 // Runs a program in the given working folder with DOODLEDRIVE_ASSET_DIR removed from its environment.
-Result RunIn(const fs::path& program, const std::vector<std::string>& args, const fs::path& cwd) {
-    int pipefd[2];
-    if (pipe(pipefd) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipefd[1], 1);
-        dup2(pipefd[1], 2);
-        close(pipefd[0]);
-        close(pipefd[1]);
-        if (chdir(cwd.c_str()) != 0) _exit(126);
-        unsetenv("DOODLEDRIVE_ASSET_DIR");
-        std::vector<std::string> all{program.string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipefd[1]);
-    Result r;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<size_t>(n));
-    close(pipefd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
+RunResult RunIn(const fs::path& program, const std::vector<std::string>& args, const fs::path& cwd) {
+    e2e::Launch how;
+    how.cwd = cwd.string();
+    how.unset = {"DOODLEDRIVE_ASSET_DIR"};
+    return e2e::RunProgram(program.string(), args, how);
 }
 
 std::string Bytes(const fs::path& p) {
@@ -62,7 +36,7 @@ std::string Bytes(const fs::path& p) {
 class InstalledGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        Result install = RunIn(DD_CMAKE_COMMAND, {"--install", DD_BUILD_DIR, "--prefix", (tmp.path() / "first").string()},
+        RunResult install = RunIn(DD_CMAKE_COMMAND, {"--install", DD_BUILD_DIR, "--prefix", (tmp.path() / "first").string()},
                              tmp.path());
         ASSERT_EQ(install.exitCode, 0) << install.output;
         // Relocatable: the tree works after it moved, so nothing in it may depend on where it was installed.
@@ -76,7 +50,7 @@ protected:
                                       "3",          "--data-dir",   data.string(), "--screenshot",
                                       shot.string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        Result r = RunIn(program, args, elsewhere);
+        RunResult r = RunIn(program, args, elsewhere);
         EXPECT_EQ(r.exitCode, 0) << name << ": " << r.output;
         return Bytes(shot);
     }
@@ -111,7 +85,7 @@ TEST_F(InstalledGame, NamesNeitherTheSourceNorTheBuildTree) {
 }
 
 TEST_F(InstalledGame, RunsHeadlessFromAnotherFolder) {
-    Result r = RunIn(program, {"--headless", "--frames", "30", "--data-dir", data.string()}, elsewhere);
+    RunResult r = RunIn(program, {"--headless", "--frames", "30", "--data-dir", data.string()}, elsewhere);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(fs::is_regular_file(data / "prefs.json"));
 }
@@ -129,7 +103,7 @@ TEST_F(InstalledGame, DrawsWithItsOwnAssetsExactlyAsTheBuildTreeDoes) {
 
 TEST_F(InstalledGame, WithoutItsAssetsStopsNamingWhereItLooked) {
     fs::remove_all(assets);
-    Result r = RunIn(program, {"--headless", "--frames", "1", "--data-dir", data.string()}, elsewhere);
+    RunResult r = RunIn(program, {"--headless", "--frames", "1", "--data-dir", data.string()}, elsewhere);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("doodledrive: fatal: no asset folder found"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find((prefix / "share" / "doodledrive" / "assets").string()), std::string::npos) << r.output;

@@ -11,8 +11,8 @@
 namespace e2e {
 
 namespace {
-// Starts the game with its output on a pipe; returns the pid (the read end in *out), or -1.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int* out) {
+// Starts a program with its output on a pipe; returns the pid (the read end in *out), or -1.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const Launch& how, int* out) {
     int pipefd[2];
     if (pipe(pipefd) != 0) return -1;
     pid_t pid = fork();
@@ -21,14 +21,15 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
         dup2(pipefd[1], 2);
         close(pipefd[0]);
         close(pipefd[1]);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        if (!how.cwd.empty() && chdir(how.cwd.c_str()) != 0) _exit(126);
+        for (const std::string& name : how.unset) unsetenv(name.c_str());
+        for (const std::string& e : how.env) putenv(const_cast<char*>(e.c_str()));
+        std::vector<std::string> copy{program};
+        copy.insert(copy.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        std::string bin = DD_GAME_BINARY;
-        argv.push_back(bin.data());
-        std::vector<std::string> copy = args;
         for (auto& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(pipefd[1]);
@@ -46,8 +47,14 @@ int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 
 RunResult RunGame(const std::vector<std::string>& args) { return RunGame(args, {}); }
 
 RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    Launch how;
+    how.env = env;
+    return RunProgram(DD_GAME_BINARY, args, how);
+}
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const Launch& how) {
     int out = -1;
-    pid_t pid = Spawn(args, env, &out);
+    pid_t pid = Spawn(program, args, how, &out);
     if (pid < 0) return {};
     RunResult r;
     char buf[4096];
@@ -61,7 +68,7 @@ RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::s
 }
 
 RunningGame::RunningGame(const std::vector<std::string>& args) {
-    pid_ = Spawn(args, {}, &out_);
+    pid_ = Spawn(DD_GAME_BINARY, args, Launch{}, &out_);
     if (out_ >= 0) fcntl(out_, F_SETFL, fcntl(out_, F_GETFL) | O_NONBLOCK);
 }
 

@@ -16,6 +16,15 @@ namespace e2e {
 // Runs the game with extra environment variables (NAME=value).
 RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env);
 
+// How a program is started: its working folder (empty: this one), variables set (NAME=value) and removed.
+struct Launch {
+    std::string cwd;
+    std::vector<std::string> env;
+    std::vector<std::string> unset;
+};
+// Runs any program and returns its exit code and what it printed.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const Launch& how);
+
 // A game started in the background, for tests that signal it.
 class RunningGame {
 public:
