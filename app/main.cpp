@@ -9,20 +9,21 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/demos/FiguresDemo.h"
+#include "app/demos/RenderDemo.h"
+#include "app/demos/UIDemo.h"
 #include "content/Project.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/host/Host.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AppMetrica.h"
 #include "engine/platform/Browser.h"
-#include "app/demos/RenderDemo.h"
 #include "engine/render/ScreenCapture.h"
-#include "app/demos/UIDemo.h"
 #include "engine/storage/AssetRoot.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
@@ -35,7 +36,8 @@ struct Demo {
     engine::SceneBuilder build;
 };
 const Demo* FindDemo(const std::string& name) {
-    static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene}};
+    static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene},
+                                      {"figures", app::demos::BuildFiguresDemoScene}};
     for (const Demo& d : demos)
         if (name == d.name) return &d;
     return nullptr;
