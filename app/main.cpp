@@ -11,8 +11,10 @@
 #include "app/Options.h"
 #include "app/demos/DriveDemo.h"
 #include "app/demos/FiguresDemo.h"
+#include "app/demos/PaintDemo.h"
 #include "app/demos/RenderDemo.h"
 #include "app/demos/UIDemo.h"
+#include "app/demos/VideoDemo.h"
 #include "content/Project.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -39,6 +41,8 @@ struct Demo {
 const Demo* FindDemo(const std::string& name) {
     static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene},
                                       {"figures", app::demos::BuildFiguresDemoScene},
+                                      {"paint", app::demos::BuildPaintDemoScene},
+                                      {"video", app::demos::BuildVideoDemoScene},
                                       {"drive", app::demos::BuildDriveDemoScene}};
     for (const Demo& d : demos)
         if (name == d.name) return &d;

@@ -2,10 +2,13 @@
 
 #include "content/Locales.h"
 
+#include "Packages/LoadingWindow/Scripts/LoadingInstaller.h"
 #include "Scripts/Infrastructure/ProjectInstaller.h"
 #include "Scripts/Services/AppMetricaService/AppMetricaInstaller.h"
+#include "Scripts/Services/SimpleUI/SimpleUi/SimpleUiInstaller.h"
 #include "Source/SceneNavigatorInstaller.h"
 #include "content/Cars.h"
+#include "content/LoadingScreen.h"
 #include "content/ProjectScenes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
@@ -35,6 +38,10 @@ void ConfigureProject(engine::World& world, const ProjectOptions& options) {
         engine::di::InstallerOf<Infrastructure::ProjectInstaller>(options.keepLog),
         engine::di::InstallerOf<Source::SceneNavigatorMonoInstaller>(),
         engine::di::InstallerOf<AppMetricaInstaller>(appMetrica, engine::PrefabPtr{}),
+        // The Project window layer and the loading overlay on it: made by the project context without a
+        // parent, so the overlay outlives every scene switch.
+        engine::di::InstallerOf<SimpleUi::SimpleUiInstaller>(SimpleUi::Signals::EWindowLayer::Project),
+        engine::di::InstallerOf<LoadingInstaller>(LoadingScreenPrefab(), static_cast<engine::Transform*>(nullptr)),
     });
     world.scenes().SetSceneList(ProjectScenes());
     InstallLocales(world);

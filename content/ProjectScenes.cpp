@@ -1,6 +1,7 @@
 #include "content/ProjectScenes.h"
 
 #include "Scripts/Bootstrapper.h"
+#include "Scripts/Scene/Start/StartInstaller.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/SceneContext.h"
 #include "engine/ui/Canvas.h"
@@ -35,6 +36,12 @@ void BuildBootstrap() {
     boot->_fade = fade;
 }
 
+// The start scene (loaded once per run): its context ties the scene navigator to the loading window.
+void BuildStart() {
+    AddSceneContext()->AddInstaller<Scene::Start::StartInstaller>();
+    engine::GameObject::Create("Start");
+}
+
 engine::SceneBuilder Placeholder(const char* name) {
     return [name] {
         AddSceneContext();
@@ -46,7 +53,7 @@ engine::SceneBuilder Placeholder(const char* name) {
 std::vector<engine::SceneEntry> ProjectScenes() {
     return {
         {"Bootstrap", BuildBootstrap},
-        {"Start", Placeholder("Start")},
+        {"Start", BuildStart},
         {"MainMenu", Placeholder("MainMenu")},
         {"Map", Placeholder("Map")},
         {"Garage", Placeholder("Garage")},
