@@ -42,6 +42,19 @@ std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path) {
     return texture ? engine::Sprite::Create(texture, 100.0f) : nullptr;
 }
 
+// The map picture is drawn at half its size or less on most screens: with a mip chain the sampler reads a
+// level near the screen's size instead of skipping across the whole 2560x1440 picture (far cheaper under a
+// software rasteriser, and without shimmer).
+std::shared_ptr<engine::Sprite> LoadMipmappedSprite(const std::string& path) {
+    auto picture = engine::Texture2D::LoadFromFile(engine::AssetRoot::Path(path));
+    if (!picture) return nullptr;
+    auto texture = std::make_shared<engine::Texture2D>(picture->width(), picture->height(), picture->format(), true);
+    texture->LoadRawTextureData(picture->GetRawTextureData());
+    texture->SetFilterMode(engine::FilterMode::Trilinear);
+    texture->Apply();
+    return engine::Sprite::Create(texture, 100.0f);
+}
+
 engine::RectTransform* Stretch(engine::GameObject* go) {
     auto* rect = go->AddComponent<engine::RectTransform>();
     rect->SetAnchors({0, 0}, {1, 1});
@@ -110,7 +123,7 @@ void BuildMapScene() {
     auto* mapRect = parts.map->AddComponent<engine::RectTransform>();
     mapRect->SetSizeDelta(kReference);
     auto* mapImage = parts.map->AddComponent<engine::Image>();
-    mapImage->SetSprite(LoadSprite("map/map.png"));
+    mapImage->SetSprite(LoadMipmappedSprite("map/map.png"));
     mapImage->SetRaycastTarget(false);
 
     auto* figure = parts.map->AddChild("MapAnimation");
