@@ -327,6 +327,23 @@ TEST_F(CrossPromoTest, SwipesAnywhereSetTheDirectionAndVerticalOnesOnlyEndTheFol
     engine::Input::SetMultiTouchEnabled(true);
 }
 
+TEST_F(CrossPromoTest, TouchEndedWithoutMovingStaysFollowedAndItsStartCounts) {
+    OpenStrip(false);
+    engine::Input::SetMultiTouchEnabled(true);
+    auto feed = [&](engine::PointerAction a, engine::Vector2 at) {
+        engine::Input::FeedTouch(a, 0, at);
+        tw.Step(2);  // at least one fixed step sees the touch
+    };
+    feed(engine::PointerAction::Down, {600, 300});
+    feed(engine::PointerAction::Up, {600, 300});
+    EXPECT_EQ(adapter->swipeID(), 0) << "an ended touch without a move is still followed";
+    feed(engine::PointerAction::Down, {900, 300});  // the same finger again: no new start
+    feed(engine::PointerAction::Move, {800, 300});  // left of this touch's start, right of the first one's
+    EXPECT_TRUE(adapter->rightMove());
+    EXPECT_FALSE(adapter->leftMove());
+    EXPECT_EQ(adapter->commandedVelocity().x, CrossPromoAdapter::kScrollSpeed);
+}
+
 TEST_F(CrossPromoTest, HostileOffersAreSkippedOrRefusedBeforeDecoding) {
     struct Case {
         const char* what;
