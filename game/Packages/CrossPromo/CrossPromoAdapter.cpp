@@ -269,30 +269,36 @@ std::unique_ptr<CrossPromoButtonsHolder> CrossPromoAdapter::CreateViewsHolder(in
     holder->Init(*parameters().itemPrefab, parameters().content, itemIndex, true, true);
     const CrossPromoItem& item = Data()[itemIndex];
     holder->root()->SetName(item.name);
-    BindClick(*holder, item);
+    BindClick(*holder);
     if (holder->backgroundImage) holder->backgroundImage->SetSprite(item.image);
     return holder;
 }
 
 void CrossPromoAdapter::UpdateViewsHolder(CrossPromoButtonsHolder& holder) {
     const CrossPromoItem& item = Data()[holder.itemIndex];
-    holder.root()->SetName(item.name);
-    if (holder.backgroundImage) holder.backgroundImage->SetSprite(item.image);
-    BindClick(holder, item);
+    if (holder.root()->name() != item.name) holder.root()->SetName(item.name);
+    if (holder.backgroundImage && holder.backgroundImage->sprite() != item.image)
+        holder.backgroundImage->SetSprite(item.image);
 }
 
-void CrossPromoAdapter::BindClick(CrossPromoButtonsHolder& holder, const CrossPromoItem& item) {
+// One listener per holder, made with it: a click takes the item the holder shows at that moment, so
+// re-binding a recycled holder while the strip scrolls changes no listener (and allocates nothing).
+void CrossPromoAdapter::BindClick(CrossPromoButtonsHolder& holder) {
     if (!holder.button) return;
     holder.button->onClick().RemoveAllListeners();
     engine::Ref<CrossPromoAdapter> self(this);
-    // Made once per listener: the gate runs it only after a right answer.
-    auto action = [self, url = item.url, name = item.name] {
-        if (!self) return;
-        if (self->_analyticsService) self->_analyticsService->SendReport({"funnel", "main.menu", "crosspromo.click", name});
-        engine::Browser::Of(self->world()).Open(url);
-    };
-    (void)holder.button->onClick().AddListener([self, action] {
-        if (self && self->_signalBus) self->_signalBus->Fire(GateSignal(action));
+    CrossPromoButtonsHolder* shown = &holder;  // owned by this adapter, which the listener checks first
+    (void)holder.button->onClick().AddListener([self, shown] {
+        if (!self || !self->_signalBus || !self->data_) return;
+        if (shown->itemIndex < 0 || shown->itemIndex >= self->data_->Count()) return;
+        const CrossPromoItem& item = (*self->data_)[shown->itemIndex];
+        // The gate runs it only after a right answer.
+        self->_signalBus->Fire(GateSignal([self, url = item.url, name = item.name] {
+            if (!self) return;
+            if (self->_analyticsService)
+                self->_analyticsService->SendReport({"funnel", "main.menu", "crosspromo.click", name});
+            engine::Browser::Of(self->world()).Open(url);
+        }));
     });
 }
 

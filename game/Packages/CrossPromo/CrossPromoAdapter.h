@@ -81,7 +81,7 @@ private:
     void LoadData();
     engine::Task<> LoadDataCloud();
     void LoadDataLocal();
-    void BindClick(CrossPromoButtonsHolder& holder, const CrossPromoItem& item);
+    void BindClick(CrossPromoButtonsHolder& holder);
     static std::shared_ptr<engine::Sprite> SpriteOf(const std::shared_ptr<engine::Texture2D>& texture);
 
     engine::Ref<engine::GameObject> window_;
