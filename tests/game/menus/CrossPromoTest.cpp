@@ -212,6 +212,21 @@ TEST_F(CrossPromoTest, ThreeOffersShowSixEntriesAndFillTheCache) {
     const float before = adapter->scrollOffset();
     tw.StepSeconds(1.0);
     EXPECT_GT(std::abs(adapter->scrollOffset() - before), 10.0f) << "the strip scrolls by itself";
+    // After scrolling (views recycled), a click on each shown banner leads to the offer it shows now.
+    tw.StepSeconds(10.0);
+    std::vector<std::string> expectedPages, expectedNames;
+    for (auto* shown : adapter->visibleHolders()) {
+        auto* holder = static_cast<CrossPromoButtonsHolder*>(shown);
+        expectedPages.push_back(adapter->Data()[holder->itemIndex].url);
+        expectedNames.push_back(adapter->Data()[holder->itemIndex].name);
+        EXPECT_EQ(holder->root()->name(), expectedNames.back());
+        holder->button->onClick().Invoke();
+    }
+    ASSERT_EQ(gateRequests.size(), expectedPages.size());
+    for (auto& passGate : gateRequests) passGate();
+    EXPECT_EQ(engine::Browser::Of(*tw.world).opened(), expectedPages);
+    ASSERT_EQ(analytics.reports.size(), expectedNames.size());
+    for (size_t i = 0; i < expectedNames.size(); ++i) EXPECT_EQ(analytics.reports[i].back(), expectedNames[i]);
 }
 
 TEST_F(CrossPromoTest, SecondBannerFailingLeavesOneCachedOfferShownTwice) {
