@@ -72,9 +72,11 @@ TEST_F(NextButtonTest, PressTintsAndClicksReleaseUnclicksThenIdlesAfterTheUnclic
     Press();
     EXPECT_EQ(Clip(), content::kNextButtonClickClip);
     tw.StepSeconds(0.5);
-    // The 0.5 s tint has ended: tween end values are exact.
+    // The 0.5 s tint has ended on the template's dark grey (red and green equal, well below white); tween
+    // end values are exact, so red and green match to the bit.
     EXPECT_LT(image->color().r, 0.7f);
     EXPECT_EQ(image->color().r, image->color().g);
+    EXPECT_EQ(image->color().a, 1.0f);
 
     ASSERT_GT(shine->color().a, 0.0f);
     Release();
