@@ -32,10 +32,6 @@ using testing_support::TestWorld;
 
 namespace {
 
-float Momentum(const StandInCar& car) {
-    return car.body->mass() * car.body->velocity().x + car.wheelBody->mass() * car.wheelBody->velocity().x;
-}
-
 // The Jungle figure: "idle" (2.4 s, looped in the blocks) and "tap" (1 s).
 SkeletonAnimation* MakeFigure(Vector2 at) {
     auto* go = GameObject::Create("Figure");

@@ -33,6 +33,11 @@ struct StandInCar {
     }
 };
 
+// Momentum along x of body and wheel together.
+inline float Momentum(const StandInCar& car) {
+    return car.body->mass() * car.body->velocity().x + car.wheelBody->mass() * car.wheelBody->velocity().x;
+}
+
 // A 2 x 0.8 body of 4 kg with its centre at `at`, and a 0.3 m wheel of 0.5 kg under its rear.
 inline StandInCar MakeCar(Vector2 at, bool withController = true) {
     StandInCar car;
