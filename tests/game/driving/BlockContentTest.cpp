@@ -21,7 +21,10 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2DRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -213,4 +216,33 @@ TEST(BlockContent, TheBackdropStaysInViewAndTheFarLayerDrifts) {
             EXPECT_TRUE(covered) << camX;
         }
     }
+}
+
+TEST(BlockContent, TappingAFigureOnScreenPlaysItsTapAnimation) {
+    TestWorld tw;
+    Screen::SetSize(1280, 720);
+    auto* camGo = GameObject::Create("Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(7.2f);  // 50 pixels per metre on a 720-pixel screen
+    camGo->AddComponent<Physics2DRaycaster>();
+    auto* parent = GameObject::Create("Block");
+    content::BlockObjects made =
+        content::PopulateBlock("Jungle", R"({ "objects": [ { "type": "figure", "x": 2, "y": -1 } ] })", parent->transform());
+    ASSERT_EQ(made.figures.size(), 1u);
+    auto* figure = made.figures[0]->GetComponent<SkeletonAnimation>();
+    tw.Step();
+    ASSERT_EQ(figure->animationState()->GetCurrent(0)->animationName(), "idle");
+    const Vector2 onFigure{640 + 2 * 50, 360 + 0 * 50};  // world (2, 0): a metre above its feet
+    Input::FeedMouse(PointerAction::Down, onFigure);
+    tw.Step();
+    Input::FeedMouse(PointerAction::Up, onFigure);
+    tw.Step();
+    auto entry = figure->animationState()->GetCurrent(0);
+    EXPECT_EQ(entry->animationName(), "tap");
+    EXPECT_FALSE(entry->loop());
+    ASSERT_TRUE(entry->next());
+    EXPECT_EQ(entry->next()->animationName(), "idle");
 }
