@@ -126,7 +126,8 @@ std::shared_ptr<const AnimatorController> PlaceArt::PickUpController() {
     return pickUpController_;
 }
 
-PlaceArt& Art() { return World::Current().Service<PlaceArt>(); }
+// The art of the world the object lives in (the current one when there is no object).
+PlaceArt& Art(const GameObject* go) { return (go ? go->world() : World::Current()).Service<PlaceArt>(); }
 
 // Puts an obstacle's body to sleep once it exists, so the level settles before the obstacles may roll.
 class StartAsleep final : public Behaviour {
@@ -141,7 +142,7 @@ public:
 SpriteRenderer* AddPicture(GameObject* go, const std::string& relative, Vector2 pivot, int order) {
     auto* renderer = go->AddComponent<SpriteRenderer>();
     renderer->SetSortingOrder(order);
-    if (auto texture = Art().Texture(relative)) {
+    if (auto texture = Art(go).Texture(relative)) {
         Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
         renderer->SetSprite(Sprite::Create(texture, whole, pivot, LevelBlockSizes::kPixelsPerUnit));
     }
@@ -188,7 +189,7 @@ GameObject* MakeObstacle(const std::string& place, const json& info, Transform* 
     }
     AddPicture(go, "places/" + place + "/obstacle.png", {0.5f, 0.5f}, LevelBlockOrder::kObjects);
     auto* sound = go->AddComponent<AudioSource>();
-    sound->SetClip(Art().Sound("bump"));
+    sound->SetClip(Art(go).Sound("bump"));
     go->AddComponent<StartAsleep>();
     go->AddComponent<Interactable>();
     return go;
@@ -202,9 +203,9 @@ GameObject* MakePickUp(const std::string& place, const json& info, Transform* pa
     GameObject* art = go->AddChild("Art");
     AddPicture(art, "places/" + place + "/pickup.png", {0.5f, 0.5f}, LevelBlockOrder::kObjects);
     auto* sound = go->AddComponent<AudioSource>();
-    sound->SetClip(Art().Sound("pickup"));
+    sound->SetClip(Art(go).Sound("pickup"));
     auto* sparkle = go->AddChild("Sparkle")->AddComponent<ParticleSystem>();
-    sparkle->SetTexture(Art().Texture("particles/sparkle.png"));
+    sparkle->SetTexture(Art(go).Texture("particles/sparkle.png"));
     sparkle->SetSortingOrder(LevelBlockOrder::kObjects + 1);
     auto& main = sparkle->main();
     main.loop = false;
@@ -221,7 +222,7 @@ GameObject* MakePickUp(const std::string& place, const json& info, Transform* pa
     sparkle->colorOverLifetime().enabled = true;
     sparkle->colorOverLifetime().end = Color(1, 1, 1, 0);
     auto* animator = go->AddComponent<Animator>();
-    animator->SetController(Art().PickUpController());
+    animator->SetController(Art(go).PickUpController());
     go->AddComponent<Collectable>();
     return go;
 }
@@ -269,7 +270,7 @@ BlockObjects PopulateBlock(const std::string& place, std::string_view blockJson,
         Debug::LogError(where + "the block is not a JSON object");
         return made;
     }
-    const json& info = Art().Place(place);
+    const json& info = Art(parent ? parent->gameObject() : nullptr).Place(place);
     static const json kEmpty = json::object();
     auto section = [&](const char* key) -> const json& {
         auto it = info.find(key);
@@ -386,7 +387,7 @@ GameObject* PopulateBackdrop(const std::string& place, Transform* parent) {
         snowLayer->viewHeights = 1.0f;
         snowLayer->yInView = 1.15f;
         auto* flakes = snow->AddComponent<ParticleSystem>();
-        flakes->SetTexture(Art().Texture("particles/snowflake.png"));
+        flakes->SetTexture(Art(snow).Texture("particles/snowflake.png"));
         flakes->SetSortingOrder(LevelBlockOrder::kSnow);
         auto& main = flakes->main();
         main.loop = true;

@@ -27,7 +27,9 @@
 #include "engine/physics/Physics2DRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/AssetRoot.h"
 #include "tests/support/TestWorld.h"
 
@@ -245,4 +247,22 @@ TEST(BlockContent, TappingAFigureOnScreenPlaysItsTapAnimation) {
     EXPECT_FALSE(entry->loop());
     ASSERT_TRUE(entry->next());
     EXPECT_EQ(entry->next()->animationName(), "idle");
+}
+
+TEST(BlockContent, BlocksOfOneWorldShareTheirPicturesAndANewWorldReadsThemAgain) {
+    std::weak_ptr<Texture2D> first;
+    {
+        TestWorld tw;
+        auto* a = GameObject::Create("BlockA");
+        auto* b = GameObject::Create("BlockB");
+        const char* oneBooster = R"({ "objects": [ { "type": "booster", "x": 4, "y": 0 } ] })";
+        auto madeA = content::PopulateBlock("City", oneBooster, a->transform());
+        auto madeB = content::PopulateBlock("City", oneBooster, b->transform());
+        auto textureA = madeA.boosters[0]->GetComponent<SpriteRenderer>()->sprite()->texture();
+        auto textureB = madeB.boosters[0]->GetComponent<SpriteRenderer>()->sprite()->texture();
+        ASSERT_TRUE(textureA);
+        EXPECT_EQ(textureA, textureB);
+        first = textureA;
+    }
+    EXPECT_TRUE(first.expired());  // the world's end let go of its pictures
 }
