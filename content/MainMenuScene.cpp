@@ -146,11 +146,11 @@ engine::PrefabPtr GatePrefab() {
         Rect(solver, {1400, 900}, {0, GateController::kClosedY});
         solver->AddComponent<engine::Image>()->SetSprite(Picture("gate_panel.png"));
         view->solver = solver->transform();
-        AddText(solver, "Title", "Grown-ups only", 64, {1100, 120})->rectTransform()->SetAnchoredPosition({0, 320});
+        AddText(solver, "Title", "Grown-ups only", 60, {700, 110})->rectTransform()->SetAnchoredPosition({0, 356});
         view->mathText = AddText(solver, "Math", "", 120, {900, 200});
         view->mathText->rectTransform()->SetAnchoredPosition({0, 130});
 
-        // Answer buttons: each sits on a frame image that flashes; the right one takes a random place.
+        // Answer buttons: each sits on a frame image that flashes; the right one is the second.
         constexpr int kAnswers = 4;
         std::vector<engine::GameObject*> answers;
         for (int i = 0; i < kAnswers; ++i) {
@@ -180,7 +180,7 @@ engine::PrefabPtr SettingsPrefab() {
         Stretch(dim);
         dim->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
         auto* panel = AddImage(&root, "Panel", "settings_panel.png", {1400, 900}, {0, 0})->gameObject();
-        AddText(panel, "Title", "Settings", 80, {900, 120})->rectTransform()->SetAnchoredPosition({0, 320});
+        AddText(panel, "Title", "Settings", 64, {700, 110})->rectTransform()->SetAnchoredPosition({0, 356});
         auto* view = root.AddComponent<SettingsView>();
         view->_musicOn = Picture("music_on.png");
         view->_musicOff = Picture("music_off.png");
