@@ -83,6 +83,20 @@ TEST_F(RatingServiceTest, RequestAndLaunchErrorsLogTheSameText) {
     EXPECT_EQ(messages[1], messages[0]);
 }
 
+TEST_F(RatingServiceTest, AnErrorInOneRequestStopsTheOthersRunning) {
+    engine::PlatformInfo::Of(*tw.world).SetOsApiLevel(21);
+    store.HoldAnswers(true);
+    store.ScriptRequest({engine::ReviewErrorCode::NetworkError, ""});
+    store.ScriptRequest({engine::ReviewErrorCode::NoError, "second"});
+    service->Rate();
+    service->Rate();  // a second request while the first runs
+    EXPECT_EQ(store.requestCount(), 2);
+    store.ReleaseAll();
+    tw.Step(5);
+    EXPECT_TRUE(store.launchTokens().empty()) << "the second request was stopped before its launch";
+    EXPECT_EQ(errors(), 1);
+}
+
 TEST_F(RatingServiceTest, EveryInstallMakesItsOwnSurvivingObject) {
     engine::di::DiContainer a, b;
     RatingInstaller().InstallBindings(a);
