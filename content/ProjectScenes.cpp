@@ -1,9 +1,10 @@
 #include "content/ProjectScenes.h"
 
+#include "content/MainMenuScene.h"
 #include "content/MapScene.h"
+#include "content/StartScene.h"
 
 #include "Scripts/Bootstrapper.h"
-#include "Scripts/Scene/Start/StartInstaller.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/SceneContext.h"
 #include "engine/ui/Canvas.h"
@@ -38,12 +39,6 @@ void BuildBootstrap() {
     boot->_fade = fade;
 }
 
-// The start scene (loaded once per run): its context ties the scene navigator to the loading window.
-void BuildStart() {
-    AddSceneContext()->AddInstaller<Scene::Start::StartInstaller>();
-    engine::GameObject::Create("Start");
-}
-
 engine::SceneBuilder Placeholder(const char* name) {
     return [name] {
         AddSceneContext();
@@ -55,8 +50,8 @@ engine::SceneBuilder Placeholder(const char* name) {
 std::vector<engine::SceneEntry> ProjectScenes() {
     return {
         {"Bootstrap", BuildBootstrap},
-        {"Start", BuildStart},
-        {"MainMenu", Placeholder("MainMenu")},
+        {"Start", BuildStartScene},
+        {"MainMenu", BuildMainMenuScene},
         {"Map", BuildMapScene},
         {"Garage", Placeholder("Garage")},
         {"Modification", Placeholder("Modification")},

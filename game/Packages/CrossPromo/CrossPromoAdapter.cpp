@@ -166,7 +166,10 @@ void CrossPromoAdapter::Start() {
 }
 
 void CrossPromoAdapter::LoadData() {
-    if (engine::Reachability::Of(world()).internetReachability() != engine::NetworkReachability::NotReachable)
+    // Only the windowed game (the one that may start the system browser) asks the game's own server;
+    // headless runs and tests reach only a server the environment names, and otherwise use the cache.
+    const bool mayAsk = CrossPromo::ServerFromEnvironment() || engine::Browser::Of(world()).usesSystemOpener();
+    if (mayAsk && engine::Reachability::Of(world()).internetReachability() != engine::NetworkReachability::NotReachable)
         LoadDataCloud().Forget();
     else
         LoadDataLocal();

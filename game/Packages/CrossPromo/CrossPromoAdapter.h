@@ -1,7 +1,9 @@
 #pragma once
 // The cross-promotion strip: a looping list of banners of the maker's other apps that scrolls by itself.
 //
-// When it starts it asks the promotion server for the offers (with any internet reachability), downloads
+// When it starts it asks the promotion server for the offers (with any internet reachability; the game's own
+// server only from the windowed game, whose browser may open pages, any other run only a server named in
+// $DOODLEDRIVE_PROMO_SERVER), downloads
 // each banner in turn, caches the offers ("CrossPromoTexture/JSON.json", one compact record after another)
 // and the banners ("CrossPromoTexture/Pic<N>.png") in the data folder, and shows every offer twice in a row.
 // Without a connection, or when the fetch fails (logged as a warning "[CrossPromoAdapter] ..."), it rebuilds

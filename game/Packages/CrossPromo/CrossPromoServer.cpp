@@ -32,6 +32,11 @@ bool IsAcceptableServer(const std::string& address) {
     return url->host == "127.0.0.1" || url->host == "localhost";
 }
 
+bool ServerFromEnvironment() {
+    const char* env = std::getenv(kServerEnvVar);
+    return env && *env && IsAcceptableServer(env);
+}
+
 std::string ServerAddress() {
     const char* env = std::getenv(kServerEnvVar);
     if (!env || !*env) return kDefaultServer;

@@ -8,6 +8,8 @@ namespace CrossPromo {
 inline constexpr const char* kDefaultServer = "https://promo.doodledrive.app";
 inline constexpr const char* kServerEnvVar = "DOODLEDRIVE_PROMO_SERVER";
 
+// Whether the environment names an acceptable server.
+bool ServerFromEnvironment();
 // The server's base address: the environment's when it is acceptable, else the default (an unacceptable
 // one is logged as a warning).
 std::string ServerAddress();

@@ -285,6 +285,17 @@ TEST_F(CrossPromoTest, CacheOfOneHundredTwentyRecordsRebuildsTheFirstHundredTwic
     EXPECT_EQ(queries.size(), 0u) << "offline: no request";
 }
 
+TEST_F(CrossPromoTest, OnlyTheWindowedGameAsksItsOwnServer) {
+    unsetenv(CrossPromo::kServerEnvVar);
+    WriteCache("JSON.json", RawItem{"Old", "https://store.example/old", 1, "https://img.example/o.png", "o"}.ToJson());
+    WriteCache("Pic0.png", BannerPng(8, 8, {1, 2, 3, 255}));
+    OpenStrip(true);  // reachable, but a run that cannot open the browser stays on this machine
+    EXPECT_FALSE(adapter->loading());
+    EXPECT_EQ(engine::Http::Of(*tw.world).activeTransfers(), 0u);
+    EXPECT_EQ(Urls(), (std::vector<std::string>{"https://store.example/old", "https://store.example/old"}));
+    EXPECT_TRUE(queries.empty());
+}
+
 TEST_F(CrossPromoTest, NoConnectionAndNoCacheMakesTheWindowTransparent) {
     OpenStrip(false);
     EXPECT_EQ(window->GetComponent<engine::CanvasGroup>()->alpha(), 0.0f);
