@@ -31,18 +31,12 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/net/TestHttpServer.h"
+#include "tests/game/menus/MenusTestSupport.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct RecordingAnalytics : IAnalyticsService {
-    std::vector<std::vector<std::string>> reports;
-    void SendReport(const std::vector<std::string>& m) override { reports.push_back(m); }
-    void SendReport(AnalyticsEnum) override {}
-    void SendContentReport(const std::vector<std::string>& m) override { reports.push_back(m); }
-};
 
 // A small banner of one colour, as PNG bytes.
 std::string BannerPng(int width, int height, engine::Color32 colour) {
@@ -173,7 +167,7 @@ protected:
     }
 
     testing_support::TempDir data;
-    RecordingAnalytics analytics;
+    menus_test::FakeAnalytics analytics;
     net_test::TestHttpServer server{64};
     std::string offersBody = "[]";
     std::vector<std::string> queries;
@@ -225,8 +219,8 @@ TEST_F(CrossPromoTest, ThreeOffersShowSixEntriesAndFillTheCache) {
     ASSERT_EQ(gateRequests.size(), expectedPages.size());
     for (auto& passGate : gateRequests) passGate();
     EXPECT_EQ(engine::Browser::Of(*tw.world).opened(), expectedPages);
-    ASSERT_EQ(analytics.reports.size(), expectedNames.size());
-    for (size_t i = 0; i < expectedNames.size(); ++i) EXPECT_EQ(analytics.reports[i].back(), expectedNames[i]);
+    ASSERT_EQ(analytics.sent.size(), expectedNames.size());
+    for (size_t i = 0; i < expectedNames.size(); ++i) EXPECT_EQ(analytics.sent[i].back(), expectedNames[i]);
 }
 
 TEST_F(CrossPromoTest, SecondBannerFailingLeavesOneCachedOfferShownTwice) {
@@ -312,11 +306,11 @@ TEST_F(CrossPromoTest, ClickOnARebuiltOfferAsksTheGateThenReportsWithoutNameAndO
     ASSERT_NE(holder->button, nullptr);
     holder->button->onClick().Invoke();
     ASSERT_EQ(gateRequests.size(), 1u) << "the click goes to the gate first";
-    EXPECT_TRUE(analytics.reports.empty());
+    EXPECT_TRUE(analytics.sent.empty());
     EXPECT_TRUE(engine::Browser::Of(*tw.world).opened().empty());
     gateRequests[0]();  // the right answer
-    ASSERT_EQ(analytics.reports.size(), 1u);
-    EXPECT_EQ(analytics.reports[0], (std::vector<std::string>{"funnel", "main.menu", "crosspromo.click", ""}));
+    ASSERT_EQ(analytics.sent.size(), 1u);
+    EXPECT_EQ(analytics.sent[0], (std::vector<std::string>{"funnel", "main.menu", "crosspromo.click", ""}));
     EXPECT_EQ(engine::Browser::Of(*tw.world).opened(), (std::vector<std::string>{"https://store.example/zoo"}));
 }
 

@@ -33,27 +33,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/game/menus/MenusTestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct QuietSound : ISoundService {
-    std::string none;
-    bool IsBackgroundMuted() const override { return false; }
-    const std::string& LastBackgroundMusic() const override { return none; }
-    float LastBackgroundMusicVolume() const override { return 0; }
-    void PlaySound(const std::string&, std::function<void()>, bool, float) override {}
-    void StopSound(const std::string&) override {}
-    void StopAllSounds() override {}
-    void Background(const std::string&, float) override {}
-    void SetBackgroundMuteState(bool) override {}
-};
-struct QuietAnalytics : IAnalyticsService {
-    void SendReport(const std::vector<std::string>&) override {}
-    void SendReport(AnalyticsEnum) override {}
-    void SendContentReport(const std::vector<std::string>&) override {}
-};
 struct Database : Services::Database::DatabaseService {
     void Initialize() override {}
 };
@@ -88,8 +73,8 @@ protected:
         return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     }
 
-    QuietSound sound;
-    QuietAnalytics analytics;
+    menus_test::FakeSound sound;
+    menus_test::FakeAnalytics analytics;
     Database database;
 };
 
