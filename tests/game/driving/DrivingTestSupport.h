@@ -37,11 +37,13 @@ struct TestCar {
     }
 };
 
-// floating: no gravity, so the car keeps whatever velocity a test gives it.
-inline TestCar MakeTestCar(Vector2 at, bool floating, bool setEditorRefs = true) {
+// Builds the car on root (a new object, or a prefab's root). floating: no gravity, so the car keeps
+// whatever velocity a test gives it.
+inline TestCar BuildTestCar(GameObject* root, bool floating, bool setEditorRefs = true) {
     TestCar car;
-    car.root = GameObject::Create("car");
-    car.root->transform()->SetPosition({at.x, at.y, 0});
+    car.root = root;
+    Vector3 at3 = car.root->transform()->position();
+    Vector2 at{at3.x, at3.y};
     car.root->AddComponent<BoxCollider2D>()->SetSize({3, 1});
     car.body = car.root->AddComponent<Rigidbody2D>();
     car.root->AddComponent<AudioSource>();
@@ -69,6 +71,12 @@ inline TestCar MakeTestCar(Vector2 at, bool floating, bool setEditorRefs = true)
         car.vc->backWheel = car.rear;
     }
     return car;
+}
+
+inline TestCar MakeTestCar(Vector2 at, bool floating, bool setEditorRefs = true) {
+    auto* root = GameObject::Create("car");
+    root->transform()->SetPosition({at.x, at.y, 0});
+    return BuildTestCar(root, floating, setEditorRefs);
 }
 
 }  // namespace driving_test
