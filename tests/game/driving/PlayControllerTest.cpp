@@ -38,8 +38,8 @@ TEST(PlayController, LaysTenBlocksStartMiddlesFromTheGeneratorEnd) {
         Vector3 start;  // the start position's world position
     };
     for (Case k : {Case{1, {0, 0, 0}}, Case{99, {-3, 2, 0}}}) {
+        testing_support::TempDir dir;  // outlives the world, which saves the preferences at its end
         testing_support::TestWorld tw(0.02);
-        testing_support::TempDir dir;
         Prefs::Open(dir.str());
         PlayScene scene(FiveBlocks());
         scene.view->startPosition->SetPosition(k.start);
@@ -68,8 +68,8 @@ TEST(PlayController, LaysTenBlocksStartMiddlesFromTheGeneratorEnd) {
 }
 
 TEST(PlayController, ThreeEntriesGiveEightCopiesOfTheMiddleOne) {
+    testing_support::TempDir dir;  // outlives the world, which saves the preferences at its end
     testing_support::TestWorld tw(0.02);
-    testing_support::TempDir dir;
     Prefs::Open(dir.str());
     PlayScene scene({TestBlock("start"), TestBlock("only"), TestBlock("end", true)});
     scene.controller->Initialize();
@@ -105,8 +105,8 @@ TEST(PlayController, StartsMusicSnowOnlyInWinterAndCountsLevelStarts) {
 }
 
 TEST(PlayController, AnUnknownPlaceStopsBeforeTheLevel) {
+    testing_support::TempDir dir;  // outlives the world, which saves the preferences at its end
     testing_support::TestWorld tw(0.02);
-    testing_support::TempDir dir;
     Prefs::Open(dir.str());
     PlayScene scene(FiveBlocks());
     scene.db.map = static_cast<Maps>(7);
@@ -118,8 +118,8 @@ TEST(PlayController, AnUnknownPlaceStopsBeforeTheLevel) {
 }
 
 TEST(PlayController, PutsTheCarUnderTheSpawnAndDressesIt) {
+    testing_support::TempDir dir;  // outlives the world, which saves the preferences at its end
     testing_support::TestWorld tw(0.02);
-    testing_support::TempDir dir;
     Prefs::Open(dir.str());
     SortingLayer::SetLayers({"Default", "Car"});
     PlayScene scene(FiveBlocks());
@@ -164,8 +164,8 @@ TEST(PlayController, PutsTheCarUnderTheSpawnAndDressesIt) {
 }
 
 TEST(PlayController, HoldButtonsSetTheGearAndLettingGoSetsNeutral) {
+    testing_support::TempDir dir;  // outlives the world, which saves the preferences at its end
     testing_support::TestWorld tw(0.02);
-    testing_support::TempDir dir;
     Prefs::Open(dir.str());
     PlayScene scene(FiveBlocks());
     scene.controller->Initialize();
@@ -193,8 +193,8 @@ TEST(PlayController, TheDisableControlsTriggerTakesTheButtonsAndTheFlingAway) {
         Gear before;
     };
     for (Case k : {Case{Gear::Backward}, Case{Gear::Neutral}, Case{Gear::Forward}}) {
+        testing_support::TempDir dir;  // outlives the world, which saves the preferences at its end
         testing_support::TestWorld tw(0.02);
-        testing_support::TempDir dir;
         Prefs::Open(dir.str());
         PlayScene scene(FiveBlocks());
         scene.controller->Initialize();
@@ -215,8 +215,8 @@ TEST(PlayController, TheDisableControlsTriggerTakesTheButtonsAndTheFlingAway) {
 }
 
 TEST(PlayController, TheFinishCountsPlaysAndOpensTheMapFourSecondsLater) {
+    testing_support::TempDir dir;  // outlives the world, which saves the preferences at its end
     testing_support::TestWorld tw(0.02);
-    testing_support::TempDir dir;
     Prefs::Open(dir.str());
     PlayScene scene(FiveBlocks());
     scene.db.map = Maps::Farm;
@@ -252,8 +252,8 @@ TEST(PlayController, TheFinishCountsPlaysAndOpensTheMapFourSecondsLater) {
 }
 
 TEST(PlayController, HomeGoesBackToTheModificationScene) {
+    testing_support::TempDir dir;  // outlives the world, which saves the preferences at its end
     testing_support::TestWorld tw(0.02);
-    testing_support::TempDir dir;
     Prefs::Open(dir.str());
     PlayScene scene(FiveBlocks());
     scene.controller->Initialize();

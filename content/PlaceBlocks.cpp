@@ -1,0 +1,151 @@
+#include "content/PlaceBlocks.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "Scripts/EndBlockView.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureFiles.h"
+#include "engine/storage/AssetRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace content {
+
+namespace {
+struct Decor {
+    std::string image;
+    float x, y, scale;
+    bool front;
+};
+
+struct BlockData {
+    std::vector<engine::Vector2> ground;
+    std::vector<Decor> decor;
+    std::vector<BlockObjectEntry> objects;
+    bool end = false;
+    float finish = kDefaultFinishX;
+};
+
+// The decor pictures of one place, decoded once and shared by its block templates.
+using Pictures = std::map<std::string, std::shared_ptr<engine::Sprite>>;
+
+BlockData ReadBlock(const fs::path& file, const std::string& place, bool end) {
+    std::ifstream in(file);
+    auto j = nlohmann::json::parse(in);
+    BlockData b;
+    b.end = end;
+    for (auto& p : j.at("ground")) b.ground.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
+    for (auto& d : j.value("decor", nlohmann::json::array()))
+        b.decor.push_back({d.at("image").get<std::string>(), d.at("x").get<float>(), d.at("y").get<float>(),
+                           d.value("scale", 1.0f), d.value("layer", "back") == "front"});
+    for (auto& o : j.value("objects", nlohmann::json::array()))
+        b.objects.push_back({place, file.parent_path().string(), o.at("type").get<std::string>(), o.at("x").get<float>(),
+                             o.at("y").get<float>()});
+    if (j.contains("finish")) b.finish = j.at("finish").get<float>();
+    return b;
+}
+
+engine::BoxCollider2D* Trigger(engine::GameObject& root, const char* name, float x, float height) {
+    auto* go = root.AddChild(name);
+    go->transform()->SetLocalPosition({x, height / 2 - 5, 0});
+    auto* box = go->AddComponent<engine::BoxCollider2D>();
+    box->SetSize({1, height});
+    box->SetIsTrigger(true);
+    return box;
+}
+
+void BuildBlock(engine::GameObject& root, const BlockData& b, const std::shared_ptr<Pictures>& pictures) {
+    using namespace engine;
+    auto* ground = root.AddChild("Ground");
+    std::vector<Vector2> chain = b.ground;
+    if (b.end) {
+        // Past the finish line the road runs flat into a wall, so a car rolling on stays in the world.
+        float lastX = chain.back().x, lastY = chain.back().y;
+        chain.push_back({lastX + 60, lastY});
+        chain.push_back({lastX + 60, lastY + 20});
+    }
+    ground->AddComponent<EdgeCollider2D>()->SetPoints(chain);
+    if (b.ground.size() >= 2 && !b.end) {
+        // The chain's ends are smooth against the neighbouring block (both are flat where blocks meet).
+        auto* edge = ground->GetComponent<EdgeCollider2D>();
+        edge->SetAdjacentStartPoint(true, {b.ground.front().x - 2, b.ground.front().y});
+        edge->SetAdjacentEndPoint(true, {b.ground.back().x + 2, b.ground.back().y});
+    }
+
+    for (const Decor& d : b.decor) {
+        auto it = pictures->find(d.image);
+        if (it == pictures->end() || !it->second) continue;
+        auto* go = root.AddChild(d.image);
+        go->transform()->SetLocalPosition({d.x, d.y, 0});
+        go->transform()->SetLocalScale({d.scale, d.scale, 1});
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->SetSprite(it->second);
+        r->SetSortingOrder(d.front ? 100 : -10);
+    }
+
+    auto& builders = root.world().Service<BlockObjectBuilders>();
+    for (const BlockObjectEntry& e : b.objects) {
+        auto* go = root.AddChild(e.type);
+        go->transform()->SetLocalPosition({e.x, e.y, 0});
+        if (const auto* build = builders.Find(e.type)) (*build)(*go, e);
+    }
+
+    if (b.end) {
+        auto* view = root.AddComponent<EndBlockView>();
+        view->disableControlsTrigger = Trigger(root, "DisableControlsTrigger", b.finish - kDisableControlsBeforeFinish, 40);
+        view->finishTrigger = Trigger(root, "FinishTrigger", b.finish, 40);
+        for (float dx : {-6.0f, 0.0f, 6.0f}) {
+            auto* fw = root.AddChild("Firework");
+            fw->transform()->SetLocalPosition({b.finish + dx, 8, 0});
+            auto* ps = fw->AddComponent<ParticleSystem>();
+            ps->main().playOnAwake = false;
+            view->fireworks.push_back(ps);
+        }
+    }
+}
+}  // namespace
+
+std::vector<engine::PrefabPtr> PlaceBlocks(const std::string& place) {
+    std::vector<engine::PrefabPtr> out;
+    fs::path dir = engine::AssetRoot::Path("places/" + place);
+    std::vector<std::string> names;
+    try {
+        std::ifstream in(dir / "place.json");
+        auto j = nlohmann::json::parse(in);
+        for (auto& n : j.at("blocks")) names.push_back(n.get<std::string>());
+        std::vector<BlockData> blocks;
+        for (size_t i = 0; i < names.size(); ++i)
+            blocks.push_back(ReadBlock(dir / (names[i] + ".json"), place, i + 1 == names.size()));
+
+        // Every picture the blocks' decor names, decoded side by side.
+        std::vector<std::string> images, paths;
+        for (auto& b : blocks)
+            for (auto& d : b.decor)
+                if (std::find(images.begin(), images.end(), d.image) == images.end()) images.push_back(d.image);
+        for (auto& i : images) paths.push_back((dir / (i + ".png")).string());
+        auto pictures = std::make_shared<Pictures>();
+        auto textures = engine::LoadTexturesFromFiles(paths);
+        for (size_t i = 0; i < images.size(); ++i)
+            if (i < textures.size() && textures[i]) (*pictures)[images[i]] = engine::Sprite::Create(textures[i], 100.0f);
+
+        for (size_t i = 0; i < blocks.size(); ++i)
+            out.push_back(engine::MakePrefab(place + "_" + names[i], [data = blocks[i], pictures](engine::GameObject& root) {
+                BuildBlock(root, data, pictures);
+            }));
+    } catch (const std::exception& e) {
+        engine::Debug::LogError("[PlaceBlocks] " + (dir / "place.json").string() + ": " + e.what());
+        out.clear();
+    }
+    return out;
+}
+
+}  // namespace content
