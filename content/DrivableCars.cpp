@@ -15,6 +15,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
@@ -50,6 +51,14 @@ CarShape ReadShape(const std::string& dir) {
 constexpr float kPictureScale = 100.0f / kCarPixelsPerMetre;
 }  // namespace
 
+void EnsureCarSortingLayer() {
+    if (engine::SortingLayer::NameToID("Car") != 0) return;
+    std::vector<std::string> names;
+    for (auto& l : engine::SortingLayer::layers()) names.push_back(l.name);
+    names.push_back("Car");
+    engine::SortingLayer::SetLayers(names);
+}
+
 engine::PrefabPtr MakeDrivableCar(const std::string& carDir, const std::string& name, std::shared_ptr<engine::Sprite> body) {
     CarShape shape;
     try {
@@ -60,6 +69,7 @@ engine::PrefabPtr MakeDrivableCar(const std::string& carDir, const std::string& 
     }
     return engine::MakePrefab(name, [shape, body](engine::GameObject& root) {
         using namespace engine;
+        EnsureCarSortingLayer();
         // The body: its hull identifies the car to the level's triggers and objects.
         auto* hull = root.AddComponent<PolygonCollider2D>();
         hull->SetPoints(shape.hull);

@@ -24,6 +24,9 @@ inline constexpr float kCarSuspensionFrequency = 4.0f;  // Hz
 inline constexpr float kCarSuspensionDamping = 0.7f;
 inline constexpr float kCarWheelFriction = 1.0f;
 
+// Adds the sorting layer "Car" (the car's pictures and stickers) to the world's list when it is missing.
+void EnsureCarSortingLayer();
+
 // carDir holds car.json; body is the car's plain body picture (the painted one replaces it when dressed).
 engine::PrefabPtr MakeDrivableCar(const std::string& carDir, const std::string& name, std::shared_ptr<engine::Sprite> body);
 

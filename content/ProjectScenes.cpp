@@ -2,6 +2,7 @@
 
 #include "Scripts/Bootstrapper.h"
 #include "Scripts/Scene/Start/StartInstaller.h"
+#include "content/PlayScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/SceneContext.h"
 #include "engine/ui/Canvas.h"
@@ -58,7 +59,7 @@ std::vector<engine::SceneEntry> ProjectScenes() {
         {"Map", Placeholder("Map")},
         {"Garage", Placeholder("Garage")},
         {"Modification", Placeholder("Modification")},
-        {"Play", Placeholder("Play")},
+        {"Play", BuildPlayScene},
     };
 }
 
