@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/demos/DriveDemo.h"
 #include "app/demos/FiguresDemo.h"
 #include "app/demos/PaintDemo.h"
 #include "app/demos/RenderDemo.h"
@@ -41,7 +42,8 @@ const Demo* FindDemo(const std::string& name) {
     static const Demo demos[] = {{"render", app::demos::BuildRenderDemoScene}, {"ui", app::demos::BuildUIDemoScene},
                                       {"figures", app::demos::BuildFiguresDemoScene},
                                       {"paint", app::demos::BuildPaintDemoScene},
-                                      {"video", app::demos::BuildVideoDemoScene}};
+                                      {"video", app::demos::BuildVideoDemoScene},
+                                      {"drive", app::demos::BuildDriveDemoScene}};
     for (const Demo& d : demos)
         if (name == d.name) return &d;
     return nullptr;

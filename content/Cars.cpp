@@ -33,7 +33,7 @@ std::shared_ptr<CarObject> MakeCar(const fs::path& dir, const nlohmann::json& j)
 
     auto page = std::make_shared<Configs::Page::ColoringPageConfig>();
     page->uniqueName = car->carAnalyticName;
-    // The car's six pictures decode side by side.
+    // The car's six pictures hold their file bytes; each decodes when it is first drawn or read.
     auto pictures = engine::LoadTexturesFromFiles({(dir / "outline.png").string(), (dir / "regions.png").string(),
                                                    (dir / "paint.png").string(), (dir / "background.png").string(),
                                                    (dir / "body.png").string(), (dir / "card.png").string()});

@@ -5,7 +5,8 @@
 //     configuration, the bootstrap scene, the project context's services and their assets);
 //   - BM_AudioFolder/streamed vs /decodedWhole: the sound service's folder as the game loads it (long clips
 //     streamed) against decoding every clip whole.
-// Counter peak_rss_MiB is the process's peak resident memory when the benchmark ends.
+// Counter peak_rss_MiB is the process's peak resident memory when the benchmark ends; car_pictures_MiB is what
+// the cars' pictures hold after the first frame (file bytes, and pixels of any that were decoded).
 //
 //   build/bench/bench_StartupBench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -19,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "Plugins/Paint/Scripts/Configs/Page/ColoringPageConfig.h"
+#include "Scripts/Infrastructure/CarObject.h"
 #include "content/Project.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -26,6 +29,8 @@
 #include "engine/core/World.h"
 #include "engine/host/Host.h"
 #include "engine/input/EventSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/AssetRoot.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
@@ -66,6 +71,7 @@ void BM_GameFirstFrame(benchmark::State& state) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     UseScratchData();
     HeadlessHost host(1.0 / 60.0, 1280, 720);
+    size_t carPictureBytes = 0;
     for (auto _ : state) {
         auto world = std::make_unique<World>(host.clock());
         content::ConfigureProject(*world);
@@ -74,10 +80,17 @@ void BM_GameFirstFrame(benchmark::State& state) {
         world->scenes().LoadSceneImmediate(0);
         RunFrames(host, *world, 1);
         state.PauseTiming();  // the world's end is not start-up
+        carPictureBytes = 0;
+        for (const auto& car : Resources::LoadAll<CarObject>("Cars")) {
+            const auto& page = *car->carPageConfig;
+            for (const auto& t : {page.outlineTexture, page.regionTexture, page.paintSprite->texture(), page.backgroundSprite->texture()})
+                if (t) carPictureBytes += t->cpuPixelBytes() + t->encodedBytes();
+        }
         world.reset();
         state.ResumeTiming();
     }
     state.counters["peak_rss_MiB"] = PeakRssMiB();
+    state.counters["car_pictures_MiB"] = static_cast<double>(carPictureBytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_GameFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 

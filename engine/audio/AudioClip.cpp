@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -66,10 +67,9 @@ std::shared_ptr<AudioClip> AudioClip::OpenStreamed(const std::string& path, cons
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromOggBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-    int error = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
-    if (!v) throw std::runtime_error("not an Ogg Vorbis stream");
+namespace {
+// Decodes an open stream whole and closes it.
+std::shared_ptr<AudioClip> DecodeWhole(stb_vorbis* v, const std::string& name) {
     stb_vorbis_info info = stb_vorbis_get_info(v);
     if (info.channels < 1 || info.channels > 2) {
         stb_vorbis_close(v);
@@ -89,6 +89,14 @@ std::shared_ptr<AudioClip> AudioClip::FromOggBytes(const std::string& name, cons
     stb_vorbis_close(v);
     data.resize(got * static_cast<size_t>(info.channels));
     return std::make_shared<AudioClip>(name, info.channels, static_cast<int>(info.sample_rate), std::move(data));
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromOggBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    if (!v) throw std::runtime_error("not an Ogg Vorbis stream");
+    return DecodeWhole(v, name);
 }
 
 namespace {
@@ -145,20 +153,29 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(const std::string& name, cons
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const std::string& name) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    // One read of the whole file (a byte-by-byte stream iterator over a tune took longer than its header);
+    // only a regular file has a size to read.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    std::vector<uint8_t> bytes(ec ? 0 : static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
     auto dot = path.rfind('.');
     std::string ext = dot == std::string::npos ? "" : path.substr(dot);
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".wav") return FromWavBytes(name, bytes);
-    // The headers tell the length without decoding; long clips stream from the file instead.
+    // The headers tell the length without decoding; long clips stream from the file instead, short ones
+    // decode whole from the decoder already open (its setup is a good part of a short clip's cost).
     int error = 0;
-    if (stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr)) {
-        stb_vorbis_info info = stb_vorbis_get_info(v);
-        double seconds = static_cast<double>(stb_vorbis_stream_length_in_samples(v)) / std::max(1u, info.sample_rate);
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    if (!v) throw std::runtime_error("not an Ogg Vorbis stream");
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    double seconds = static_cast<double>(stb_vorbis_stream_length_in_samples(v)) / std::max(1u, info.sample_rate);
+    if (seconds > kStreamAboveSeconds) {
         stb_vorbis_close(v);
-        if (seconds > kStreamAboveSeconds) return OpenStreamed(path, name);
+        return OpenStreamed(path, name);
     }
-    return FromOggBytes(name, bytes);
+    return DecodeWhole(v, name);
 }
 
 void AudioClip::RegisterResourceLoader() {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <limits>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -77,6 +78,12 @@ void Texture::ApplySamplerState() {
 
 // ---------------------------------------------------------------------------------------------- Texture2D
 
+// The bytes of the file a picture came from, and where it came from (for the log).
+struct Texture2D::EncodedSource {
+    std::string origin;
+    std::vector<uint8_t> bytes;
+};
+
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     : format_(format), mipChain_(mipChain) {
     Reinitialize(width, height, format);
@@ -86,8 +93,71 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     format_ = format;
+    source_.reset();
+    pixelsPending_ = false;
     data_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels()), 0);
     cpuDirty_ = true;
+}
+
+size_t Texture2D::encodedBytes() const { return source_ ? source_->bytes.size() : 0; }
+
+bool Texture2D::DeferImage(std::string origin, std::vector<uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    int w = 0, h = 0, n = 0;
+    // Only the header is read here (for a PNG, the signature and IHDR; PLTE and tRNS for palettes).
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0) return false;
+    Reinitialize(0, 0, n == 3 ? TextureFormat::RGB24 : TextureFormat::RGBA32);  // as LoadImage decides
+    std::vector<uint8_t>().swap(data_);
+    width_ = w;
+    height_ = h;
+    source_ = std::make_shared<const EncodedSource>(EncodedSource{std::move(origin), std::move(bytes)});
+    pixelsPending_ = true;
+    cpuDirty_ = true;
+    return true;
+}
+
+void Texture2D::EnsurePixels() const {
+    if (!pixelsPending_) return;
+    pixelsPending_ = false;
+    const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels());
+    const std::vector<uint8_t>& bytes = source_->bytes;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, channels());
+    ++decodeCount_;
+    if (!pixels || w != width_ || h != height_) {
+        if (pixels) stbi_image_free(pixels);
+        Debug::LogError("[Texture2D] '" + source_->origin + "' is damaged: " + (stbi_failure_reason() ? stbi_failure_reason() : "no pixels") +
+                        "; it shows as transparent black");
+        // Nothing better will come from these bytes: the blank copy is the picture from now on.
+        source_.reset();
+        data_.assign(size, 0);
+        return;
+    }
+    // The file is top row first; the texture keeps the bottom row first.
+    data_.resize(size);
+    const size_t stride = static_cast<size_t>(w) * static_cast<size_t>(channels());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(data_.data() + static_cast<size_t>(h - 1 - y) * stride, pixels + static_cast<size_t>(y) * stride, stride);
+    stbi_image_free(pixels);
+}
+
+void Texture2D::EnsureOwnPixels(bool overwritingAll) {
+    if (overwritingAll && pixelsPending_) {
+        pixelsPending_ = false;
+        data_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels()), 0);
+    }
+    EnsurePixels();
+    source_.reset();
+}
+
+std::span<uint8_t> Texture2D::GetRawTextureData() {
+    EnsureOwnPixels();  // the caller may write through it
+    return data_;
+}
+
+std::span<const uint8_t> Texture2D::GetRawTextureData() const {
+    EnsurePixels();
+    return data_;
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const uint8_t> bytes) {
@@ -102,9 +172,21 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path) {
         Debug::LogError("[Texture2D] Cannot open '" + path + "'");
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto t = FromImage(bytes);
-    if (!t) Debug::LogError("[Texture2D] '" + path + "' is not a picture");
+    // One read of the whole file (a byte-by-byte stream iterator cost more than the rest of loading).
+    // Only a regular file has a size to read (a folder opens, but reads nothing).
+    std::vector<uint8_t> bytes;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (!ec && size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
+    auto t = std::make_shared<Texture2D>(0, 0);
+    if (!t->DeferImage(path, std::move(bytes))) {
+        Debug::LogError("[Texture2D] '" + path + "' is not a picture");
+        return nullptr;
+    }
     return t;
 }
 
@@ -130,6 +212,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<uint8_t> out;
     if (width_ == 0 || height_ == 0) return out;
+    EnsurePixels();
     int stride = width_ * channels();
     // Walk the rows backwards so the file gets the top row first.
     const uint8_t* last = data_.data() + static_cast<size_t>(height_ - 1) * static_cast<size_t>(stride);
@@ -158,6 +241,7 @@ size_t Texture2D::Index(int x, int y) const {
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
     if (width_ == 0 || height_ == 0) return {0, 0, 0, 0};
+    EnsurePixels();
     const uint8_t* p = data_.data() + Index(x, y);
     return format_ == TextureFormat::RGBA32 ? Color32{p[0], p[1], p[2], p[3]} : Color32{p[0], p[1], p[2], 255};
 }
@@ -165,6 +249,7 @@ Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y); }
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    EnsureOwnPixels();
     uint8_t* p = data_.data() + Index(x, y);
     p[0] = c.r;
     p[1] = c.g;
@@ -187,6 +272,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 void Texture2D::GetPixels32(std::vector<Color32>& out) const {
     size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     out.resize(n);
+    EnsurePixels();
     if (format_ == TextureFormat::RGBA32) {
         std::memcpy(out.data(), data_.data(), n * 4);
         return;
@@ -205,6 +291,7 @@ void Texture2D::SetPixels32(std::span<const Color32> px) {
         Debug::LogError("[Texture2D] SetPixels32 needs " + std::to_string(n) + " pixels, got " + std::to_string(px.size()));
         return;
     }
+    EnsureOwnPixels(true);
     if (format_ == TextureFormat::RGBA32) {
         std::memcpy(data_.data(), px.data(), n * 4);
     } else {
@@ -230,16 +317,19 @@ void Texture2D::SetPixels(std::span<const Color> px) {
         Debug::LogError("[Texture2D] SetPixels needs " + std::to_string(n) + " pixels, got " + std::to_string(px.size()));
         return;
     }
+    EnsureOwnPixels(true);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) SetPixel(x, y, px[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]);
 }
 
 void Texture2D::LoadRawTextureData(std::span<const uint8_t> bytes) {
-    if (bytes.size() != data_.size()) {
-        Debug::LogError("[Texture2D] LoadRawTextureData needs " + std::to_string(data_.size()) + " bytes, got " +
+    const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels());
+    if (bytes.size() != size) {
+        Debug::LogError("[Texture2D] LoadRawTextureData needs " + std::to_string(size) + " bytes, got " +
                         std::to_string(bytes.size()));
         return;
     }
+    EnsureOwnPixels(true);
     std::memcpy(data_.data(), bytes.data(), bytes.size());
     cpuDirty_ = true;
 }
@@ -247,6 +337,7 @@ void Texture2D::LoadRawTextureData(std::span<const uint8_t> bytes) {
 void Texture2D::Fill(Color32 c) {
     size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     int ch = channels();
+    EnsureOwnPixels(true);
     for (size_t i = 0; i < n; ++i) {
         uint8_t* p = data_.data() + i * static_cast<size_t>(ch);
         p[0] = c.r;
@@ -264,6 +355,7 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
 }
 
 void Texture2D::Upload(bool makeMipmaps) {
+    EnsurePixels();
     if (!GpuTextureLive()) {
         GLuint t = 0;
         glGenTextures(1, &t);
@@ -291,6 +383,11 @@ void Texture2D::Upload(bool makeMipmaps) {
     ApplySamplerState();
     cpuDirty_ = false;
     ++contentVersion_;
+    if (source_ && !keepPixels_) {
+        // The GPU has the picture and the file bytes can make the CPU copy again: give its memory back.
+        std::vector<uint8_t>().swap(data_);
+        pixelsPending_ = true;
+    }
 }
 
 TextureHandle Texture2D::GetNativeTexture() {
@@ -322,6 +419,7 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
     sw = std::min({sw, tw - sx, width_ - destX});
     sh = std::min({sh, th - sy, height_ - destY});
     if (sw <= 0 || sh <= 0) return;
+    EnsureOwnPixels();
     auto& state = render_detail::RenderWorldState::Current();
     std::vector<uint8_t>& scratch = state.ReadBackBuffer(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
     glReadPixels(sx, sy, sw, sh, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());

@@ -2,6 +2,12 @@
 // Pictures the renderer samples: Texture2D (a CPU copy that Apply uploads) and RenderTexture (a GPU target
 // that cameras draw into). Rows are stored bottom row first, as GL and texture coordinates have them:
 // GetPixel(0, 0) is the bottom-left pixel. PNG files are top row first; loading and encoding flip.
+//
+// A picture read from a file keeps only the file's bytes until its pixels are needed: its size and format
+// come from the file's header, the pixels are decoded at its first upload (its first draw) or its first CPU
+// access, and after the upload the CPU copy is dropped again unless SetKeepPixels(true) was called (CPU
+// access later decodes the bytes once more). Changing its pixels makes the CPU copy the only one, kept from
+// then on.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -71,7 +77,9 @@ public:
 
     // A texture decoded from PNG (or JPEG) bytes; null when they are not a picture.
     static std::shared_ptr<Texture2D> FromImage(std::span<const uint8_t> bytes);
-    // A texture read from an image file; null (and an error in the log) when it cannot be read.
+    // A texture read from an image file, decoded when its pixels are first needed (see above); null (and an
+    // error in the log) when the file cannot be read or its header is not a picture's. Damage past the
+    // header shows at the first decode: an error in the log, and transparent black pixels.
     static std::shared_ptr<Texture2D> LoadFromFile(const std::string& path);
 
     TextureFormat format() const { return format_; }
@@ -99,9 +107,10 @@ public:
     void SetPixels32(std::span<const Color32> pixels);
     std::vector<Color> GetPixels() const;
     void SetPixels(std::span<const Color> pixels);
-    // The raw bytes, bottom row first, channels() bytes a pixel.
-    std::span<uint8_t> GetRawTextureData() { return data_; }
-    std::span<const uint8_t> GetRawTextureData() const { return data_; }
+    // The raw bytes, bottom row first, channels() bytes a pixel. The writable span counts as a change of the
+    // pixels (a picture from a file keeps its CPU copy from then on).
+    std::span<uint8_t> GetRawTextureData();
+    std::span<const uint8_t> GetRawTextureData() const;
     void LoadRawTextureData(std::span<const uint8_t> bytes);
     // Fills every pixel with one colour.
     void Fill(Color32 c);
@@ -117,18 +126,42 @@ public:
     void ReadPixels(Rect source, int destX, int destY);
     bool isReadable() const { return readable_; }
 
+    // A picture from a file drops its CPU copy after each upload unless told to keep it (for pictures the
+    // game reads pixel by pixel all along). Textures made in code always keep theirs.
+    void SetKeepPixels(bool keep) { keepPixels_ = keep; }
+    bool keepsPixels() const { return keepPixels_ || !source_; }
+    // Whether the pixels are decoded and held on the CPU side now, and how many bytes that copy holds.
+    bool hasCpuPixels() const { return !pixelsPending_; }
+    size_t cpuPixelBytes() const { return data_.capacity(); }
+    // The file bytes a picture decodes from (0 for a texture made in code or changed since), and how many
+    // times they were decoded.
+    size_t encodedBytes() const;
+    int decodeCount() const { return decodeCount_; }
+
     TextureHandle GetNativeTexture() override;
 
 private:
+    struct EncodedSource;
     size_t Index(int x, int y) const;
     void Upload(bool makeMipmaps);
+    // Decodes the file bytes into the CPU copy if it is not held; the pixels read the same either way.
+    void EnsurePixels() const;
+    // The pixels are about to change: decoded first (unless every one is about to be overwritten), and from
+    // then on the CPU copy is the only one.
+    void EnsureOwnPixels(bool overwritingAll = false);
+    bool DeferImage(std::string origin, std::vector<uint8_t> bytes);
     TextureFormat format_;
     bool mipChain_;
     bool readable_ = true;
     bool cpuDirty_ = true;
     int gpuWidth_ = 0, gpuHeight_ = 0;
     TextureFormat gpuFormat_ = TextureFormat::RGBA32;
-    std::vector<uint8_t> data_;
+    bool keepPixels_ = false;
+    // The CPU copy; for a picture from a file it may be absent (pixelsPending_) and decoded by const readers.
+    mutable bool pixelsPending_ = false;
+    mutable int decodeCount_ = 0;
+    mutable std::vector<uint8_t> data_;
+    mutable std::shared_ptr<const EncodedSource> source_;
 };
 
 enum class RenderTextureFormat { ARGB32, Default = ARGB32 };

@@ -1,8 +1,7 @@
 #pragma once
-// Several pictures read at once: the files are read and decoded side by side on worker threads that are
-// joined before the call returns; the textures are then made on the calling thread in the order of the
-// paths, so the result is exactly that of calling Texture2D::LoadFromFile on each in turn, errors in the
-// log included, except that each texture goes to the GPU at its first draw rather than at once.
+// Several pictures read at once, as Texture2D::LoadFromFile reads each in turn (errors in the log included):
+// each texture holds its file's bytes and decodes them at its first draw or first CPU access, so pictures
+// the game loads but never shows (the pages of the cars not chosen) cost neither decoding nor pixel memory.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-// Pictures read side by side come out exactly as pictures read one by one.
+// Pictures read together come out exactly as pictures read one by one.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,11 +23,11 @@ void WritePicture(const std::string& path, int w, int h, bool alpha, uint8_t see
 }
 }  // namespace
 
-TEST(TextureFiles, SideBySideMatchesOneByOneInOrderWithTheSameErrors) {
+TEST(TextureFiles, TogetherMatchesOneByOneInOrderWithTheSameErrors) {
     testing_support::TestWorld tw;
     testing_support::TempDir dir;
     std::vector<std::string> paths;
-    for (int i = 0; i < 11; ++i) {  // more files than workers, so each worker takes several
+    for (int i = 0; i < 11; ++i) {
         std::string p = (dir.path() / ("p" + std::to_string(i) + ".png")).string();
         WritePicture(p, 17 + i * 3, 9 + i, i % 2 == 0, static_cast<uint8_t>(i * 19));
         paths.push_back(p);
@@ -36,8 +36,8 @@ TEST(TextureFiles, SideBySideMatchesOneByOneInOrderWithTheSameErrors) {
     paths.insert(paths.begin() + 4, (dir.path() / "bad.png").string());
     paths.insert(paths.begin() + 7, (dir.path() / "missing.png").string());
 
-    std::vector<std::string> oneByOneLog, sideBySideLog;
-    std::vector<std::shared_ptr<Texture2D>> oneByOne, sideBySide;
+    std::vector<std::string> oneByOneLog, togetherLog;
+    std::vector<std::shared_ptr<Texture2D>> oneByOne, together;
     {
         ScopedLogCapture cap;
         for (auto& p : paths) oneByOne.push_back(Texture2D::LoadFromFile(p));
@@ -45,21 +45,21 @@ TEST(TextureFiles, SideBySideMatchesOneByOneInOrderWithTheSameErrors) {
     }
     {
         ScopedLogCapture cap;
-        sideBySide = LoadTexturesFromFiles(paths);
-        sideBySideLog = cap->Messages(LogType::Error);
+        together = LoadTexturesFromFiles(paths);
+        togetherLog = cap->Messages(LogType::Error);
     }
-    ASSERT_EQ(sideBySide.size(), paths.size());
-    EXPECT_EQ(sideBySideLog, oneByOneLog);
-    EXPECT_EQ(sideBySideLog, (std::vector<std::string>{"[Texture2D] '" + paths[4] + "' is not a picture",
-                                                       "[Texture2D] Cannot open '" + paths[7] + "'"}));
+    ASSERT_EQ(together.size(), paths.size());
+    EXPECT_EQ(togetherLog, oneByOneLog);
+    EXPECT_EQ(togetherLog, (std::vector<std::string>{"[Texture2D] '" + paths[4] + "' is not a picture",
+                                                     "[Texture2D] Cannot open '" + paths[7] + "'"}));
     for (size_t i = 0; i < paths.size(); ++i) {
-        ASSERT_EQ(static_cast<bool>(sideBySide[i]), static_cast<bool>(oneByOne[i])) << paths[i];
+        ASSERT_EQ(static_cast<bool>(together[i]), static_cast<bool>(oneByOne[i])) << paths[i];
         if (!oneByOne[i]) continue;
-        EXPECT_EQ(sideBySide[i]->width(), oneByOne[i]->width()) << paths[i];
-        EXPECT_EQ(sideBySide[i]->height(), oneByOne[i]->height()) << paths[i];
-        EXPECT_EQ(sideBySide[i]->format(), oneByOne[i]->format()) << paths[i];
-        EXPECT_EQ(sideBySide[i]->mipChain(), oneByOne[i]->mipChain()) << paths[i];
-        auto a = sideBySide[i]->GetRawTextureData(), b = oneByOne[i]->GetRawTextureData();
+        EXPECT_EQ(together[i]->width(), oneByOne[i]->width()) << paths[i];
+        EXPECT_EQ(together[i]->height(), oneByOne[i]->height()) << paths[i];
+        EXPECT_EQ(together[i]->format(), oneByOne[i]->format()) << paths[i];
+        EXPECT_EQ(together[i]->mipChain(), oneByOne[i]->mipChain()) << paths[i];
+        auto a = together[i]->GetRawTextureData(), b = oneByOne[i]->GetRawTextureData();
         EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << paths[i];
     }
     EXPECT_EQ(oneByOne[0]->GetPixel32(2, 0), (Color32{14, 0, 0, 198}));  // bottom row first, as loading keeps it
@@ -68,7 +68,7 @@ TEST(TextureFiles, SideBySideMatchesOneByOneInOrderWithTheSameErrors) {
 
 class TextureFilesDraw : public render_test::RenderTest {};
 
-// Loaded side by side, a picture reaches the GPU when it is first drawn, with its pixels.
+// Loaded together, a picture reaches the GPU when it is first drawn, with its pixels.
 TEST_F(TextureFilesDraw, APictureUploadsAtItsFirstDraw) {
     testing_support::TempDir dir;
     std::string path = (dir.path() / "solid.png").string();
