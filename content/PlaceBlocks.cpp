@@ -1,8 +1,10 @@
 #include "content/PlaceBlocks.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +12,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,7 +31,23 @@ struct Decor {
     bool front;
 };
 
+struct GroundColours {
+    engine::Color road{0.45f, 0.42f, 0.40f, 1};
+    engine::Color earth{0.55f, 0.40f, 0.25f, 1};
+};
+
+// Each place's road and earth.
+GroundColours ColoursOf(const std::string& place) {
+    if (place == "Winter") return {{0.80f, 0.86f, 0.95f, 1}, {0.93f, 0.96f, 1.0f, 1}};
+    if (place == "Desert") return {{0.78f, 0.62f, 0.38f, 1}, {0.93f, 0.80f, 0.52f, 1}};
+    if (place == "Jungle") return {{0.42f, 0.30f, 0.18f, 1}, {0.30f, 0.55f, 0.22f, 1}};
+    if (place == "Farm") return {{0.55f, 0.40f, 0.25f, 1}, {0.45f, 0.70f, 0.30f, 1}};
+    if (place == "Castle") return {{0.55f, 0.55f, 0.58f, 1}, {0.40f, 0.55f, 0.30f, 1}};
+    return {};
+}
+
 struct BlockData {
+    GroundColours colours;
     std::vector<engine::Vector2> ground;
     std::vector<Decor> decor;
     std::vector<BlockObjectEntry> objects;
@@ -43,6 +63,7 @@ BlockData ReadBlock(const fs::path& file, const std::string& place, bool end) {
     auto j = nlohmann::json::parse(in);
     BlockData b;
     b.end = end;
+    b.colours = ColoursOf(place);
     for (auto& p : j.at("ground")) b.ground.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
     for (auto& d : j.value("decor", nlohmann::json::array()))
         b.decor.push_back({d.at("image").get<std::string>(), d.at("x").get<float>(), d.at("y").get<float>(),
@@ -52,6 +73,34 @@ BlockData ReadBlock(const fs::path& file, const std::string& place, bool end) {
                              o.at("y").get<float>()});
     if (j.contains("finish")) b.finish = j.at("finish").get<float>();
     return b;
+}
+
+// The road seen from the side: a band of road colour along the ground over earth down to 12 m below.
+void GroundMesh(engine::GameObject& ground, const std::vector<engine::Vector2>& line, const GroundColours& colours) {
+    using namespace engine;
+    std::vector<Vector3> v;
+    std::vector<Color> c;
+    std::vector<int> tris;
+    for (size_t i = 0; i < line.size(); ++i) {
+        v.push_back({line[i].x, line[i].y, 0});
+        v.push_back({line[i].x, line[i].y - 0.45f, 0});
+        v.push_back({line[i].x, -12, 0});
+        c.push_back(colours.road);
+        c.push_back(colours.road);
+        c.push_back(colours.earth);
+        if (i == 0) continue;
+        int a = static_cast<int>(3 * (i - 1)), b = static_cast<int>(3 * i);
+        for (int row = 0; row < 2; ++row) {
+            int p = a + row, q = b + row;
+            tris.insert(tris.end(), {p, q, p + 1, q, q + 1, p + 1});
+        }
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices(std::span<const Vector3>(v));
+    mesh->SetColors(std::span<const Color>(c));
+    mesh->SetTriangles(std::span<const int>(tris));
+    ground.AddComponent<MeshFilter>()->SetMesh(mesh);
+    ground.AddComponent<MeshRenderer>()->SetSortingOrder(0);
 }
 
 engine::BoxCollider2D* Trigger(engine::GameObject& root, const char* name, float x, float height) {
@@ -74,6 +123,7 @@ void BuildBlock(engine::GameObject& root, const BlockData& b, const std::shared_
         chain.push_back({lastX + 60, lastY + 20});
     }
     ground->AddComponent<EdgeCollider2D>()->SetPoints(chain);
+    GroundMesh(*ground, b.end ? std::vector<Vector2>(chain.begin(), chain.end() - 1) : chain, b.colours);
     if (b.ground.size() >= 2 && !b.end) {
         // The chain's ends are smooth against the neighbouring block (both are flat where blocks meet).
         auto* edge = ground->GetComponent<EdgeCollider2D>();
