@@ -94,6 +94,8 @@ engine::PrefabPtr MakeDrivableCar(const std::string& carDir, const std::string& 
 
         auto* driverObject = root.AddChild("Driver");
         driverObject->transform()->SetLocalPosition({shape.driver.x, shape.driver.y, 0});
+        // The figure is drawn at 100 skeleton pixels per unit; this sits it in the car's seat.
+        driverObject->transform()->SetLocalScale({0.45f, 0.45f, 1});
         auto* driver = driverObject->AddComponent<SkeletonAnimation>();
         driver->SetInitialSkin("panda");
         driver->SetSkeletonDataAsset(SkeletonDataAsset::LoadFigure("driver"));

@@ -285,3 +285,25 @@ TEST(PlayView, TheMainCameraTakesOverAboveFiveEitherWay) {
         EXPECT_EQ(view->mainCam->priority(), k.main) << k.vx;
     }
 }
+
+TEST(PlayController, AChoiceTheDatabaseDoesNotHoldKeepsTheTemplatesPicture) {
+    testing_support::TempDir dir;  // outlives the world, which saves the preferences at its end
+    testing_support::TestWorld tw(0.02);
+    Prefs::Open(dir.str());
+    auto tex = std::make_shared<Texture2D>(4, 4);
+    auto own = Sprite::Create(tex);
+    PlayScene scene(FiveBlocks());
+    scene.db.car->carPrefab = MakePrefab("Dressed", [own](GameObject& root) {
+        TestCar car = BuildTestCar(&root, false);
+        car.vc->paint = root.AddChild("paint")->AddComponent<SpriteRenderer>();
+        car.vc->paint->SetSprite(own);
+        car.frontBody->gameObject()->AddComponent<SpriteRenderer>()->SetSprite(own);
+        car.rearBody->gameObject()->AddComponent<SpriteRenderer>()->SetSprite(own);
+    });
+    scene.db.back = Sprite::Create(tex);  // only the rear wheel is chosen
+    scene.controller->Initialize();
+    VehicleController* vc = scene.controller->vehicle();
+    EXPECT_EQ(vc->Paint()->sprite(), own);
+    EXPECT_EQ(vc->FrontWheel()->connectedBody()->GetComponent<SpriteRenderer>()->sprite(), own);
+    EXPECT_EQ(vc->BackWheel()->connectedBody()->GetComponent<SpriteRenderer>()->sprite(), scene.db.back);
+}

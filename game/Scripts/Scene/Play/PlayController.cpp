@@ -81,13 +81,16 @@ void PlayController::Initialize() {
             skin->skeleton()->SetSkin(Scene::Modification::Personage::ToString(_databaseService->SelectedPersonage()));
             skin->skeleton()->SetSlotsToSetupPose();
         }
+        // A choice the database does not hold yet (no painted body, no wheel picked) keeps the template's
+        // own picture rather than blanking it.
         auto dressWheel = [](engine::WheelJoint2D* joint, const Services::Database::SpritePtr& sprite) {
-            if (!joint || !joint->connectedBody()) return;
+            if (!joint || !joint->connectedBody() || !sprite) return;
             if (auto* r = joint->connectedBody()->GetComponent<engine::SpriteRenderer>()) r->SetSprite(sprite);
         };
         dressWheel(_vehicleController->FrontWheel(), _databaseService->FrontWheel());
         dressWheel(_vehicleController->BackWheel(), _databaseService->BackWheel());
-        if (auto* paint = _vehicleController->Paint()) paint->SetSprite(_databaseService->Paint());
+        if (auto* paint = _vehicleController->Paint(); paint && _databaseService->Paint())
+            paint->SetSprite(_databaseService->Paint());
         if (engine::Transform* container = _vehicleController->SpriteContainer()) {
             int n = 1;
             for (const auto& [pos, sprite] : _databaseService->InstalledStickers()) {
