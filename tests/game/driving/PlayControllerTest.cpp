@@ -13,6 +13,7 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/game/driving/PlayTestSupport.h"
 #include "tests/support/TestWorld.h"
 
@@ -306,4 +307,47 @@ TEST(PlayController, AChoiceTheDatabaseDoesNotHoldKeepsTheTemplatesPicture) {
     EXPECT_EQ(vc->Paint()->sprite(), own);
     EXPECT_EQ(vc->FrontWheel()->connectedBody()->GetComponent<SpriteRenderer>()->sprite(), own);
     EXPECT_EQ(vc->BackWheel()->connectedBody()->GetComponent<SpriteRenderer>()->sprite(), scene.db.back);
+}
+
+TEST(PlayController, TheFingerHintTeachesRightThenLeftThenTheFling) {
+    testing_support::TempDir dir;  // outlives the world, which saves the preferences at its end
+    testing_support::TestWorld tw(1.0 / 60.0);
+    Prefs::Open(dir.str());
+    Scene::Play::PlayController::ResetTutorialForTests();
+    PlayScene scene(FiveBlocks());
+    auto* fingerObject = scene.root->AddChild("finger");
+    scene.view->tutorialFinger = fingerObject->AddComponent<RectTransform>();
+    fingerObject->SetActive(false);
+    scene.view->leftButton->transform()->SetLocalPosition({-500, -300, 0});
+    scene.view->rightButton->transform()->SetLocalPosition({500, -300, 0});
+    scene.controller->Initialize();
+    auto* left = Scene::Play::PointerRelay::GetOrAdd(scene.view->leftButton->gameObject());
+    auto* right = Scene::Play::PointerRelay::GetOrAdd(scene.view->rightButton->gameObject());
+    Transform* finger = scene.view->tutorialFinger;
+
+    EXPECT_TRUE(fingerObject->activeSelf());
+    EXPECT_FLOAT_EQ(finger->localPosition().x, 500) << "on the right button";
+    left->down.OnNext(rx::Unit{});  // the left button first does nothing for the hint
+    tw.Step(70);
+    EXPECT_FLOAT_EQ(finger->localPosition().x, 500);
+
+    right->down.OnNext(rx::Unit{});
+    tw.Step(70);  // more than the 1 s slide
+    EXPECT_FLOAT_EQ(finger->localPosition().x, -500) << "slid to the left button";
+
+    left->down.OnNext(rx::Unit{});
+    tw.Step(30);  // half way up the 1 s swipe
+    EXPECT_FLOAT_EQ(finger->localPosition().x, 0);
+    float y = finger->localPosition().y;
+    EXPECT_GT(y, 0);
+    EXPECT_LT(y, 512);
+    tw.Step(60);
+    EXPECT_LT(finger->localPosition().y, 512) << "the swipe starts again from the bottom";
+    EXPECT_FALSE(Scene::Play::PlayController::TutorialShowed());
+
+    scene.controller->vehicle()->IsDragging.Invoke();  // the first physics step that pulls the car
+    EXPECT_FALSE(fingerObject->activeSelf());
+    EXPECT_TRUE(Scene::Play::PlayController::TutorialShowed());
+    EXPECT_EQ(scene.controller->vehicle()->IsDragging.size(), 0u);
+    Scene::Play::PlayController::ResetTutorialForTests();
 }
