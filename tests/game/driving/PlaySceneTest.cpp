@@ -8,6 +8,7 @@
 #include "engine/camera2d/VirtualCamera2D.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -56,4 +57,33 @@ TEST(PlayScene, HoldingTheRightButtonDrivesTheCarAndTheCamerasFollow) {
     Input::FeedMouse(PointerAction::Up, c);
     tw.Step();
     EXPECT_EQ(car->currentGear(), VehicleController::Gear::Neutral);
+}
+
+TEST(PlayScene, HeldToTheEndTheCarFinishesAndTheMapOpens) {
+    testing_support::TempDir data;  // outlives the world, which saves the preferences at its end
+    Prefs::Open(data.str());
+    Screen::SetSize(1280, 720);
+    testing_support::TestWorld tw;
+    content::ConfigureProject(*tw.world);
+    tw.world->scenes().LoadSceneImmediate(tw.world->scenes().BuildIndexOf("Play"));
+    tw.Step();
+    Vector2 rightButton{1280 - (80 + 180) * 0.5f, (80 + 180) * 0.5f};  // as in the test above
+    Input::FeedMouse(PointerAction::Down, rightButton);
+    tw.Step();
+    auto cars = FindObjectsOfType<VehicleController>();
+    ASSERT_EQ(cars.size(), 1u);
+    VehicleController* car = cars[0];
+    // Taken over by the end block: forced forward at the lower speed limit.
+    ASSERT_TRUE(tw.StepUntil([&] { return car->SpeedLimit() == 15; }, 180 * 60)) << "reached the end block";
+    EXPECT_TRUE(car->IsStopDrag);
+    ASSERT_TRUE(tw.StepUntil([&] { return car->currentGear() == VehicleController::Gear::Neutral; }, 30 * 60))
+        << "crossed the finish line";
+    // The finish line of the end block at 1350 m lies 130 m into it; the car's root touched it.
+    EXPECT_GT(car->transform()->position().x, 1350 + 130 - 5);
+    EXPECT_GT(Time::timeAsDouble(), 30.0) << "a real drive of 1.5 km, not a jump";
+    Input::FeedMouse(PointerAction::Up, rightButton);
+    // The map opens 4 s after the finish (through the loading window, a few frames more).
+    ASSERT_TRUE(tw.StepUntil([&] { return tw.world->scenes().GetActiveScene()->name() == "Map"; }, 8 * 60));
+    EXPECT_GE(Prefs::GetInt("FinishMiniGames"), 2);
+    EXPECT_EQ(Prefs::GetInt("StartMiniGames"), 2);
 }
