@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Scripts/EndBlockView.h"
+#include "Scripts/Play/FollowCameraX.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -46,8 +47,17 @@ GroundColours ColoursOf(const std::string& place) {
     return {};
 }
 
+// The place's backdrop: the sky far behind, kept behind the camera, and the far hills on a nearer plane,
+// repeated along the whole level, so the perspective camera moves them slower than the road.
+struct Backdrop {
+    std::shared_ptr<engine::Sprite> sky, far;
+};
+constexpr float kSkyZ = 200.0f, kSkyHeight = 160.0f;  // the camera's view at that depth is about 145 m high
+constexpr float kFarZ = 20.0f, kFarWidth = 60.0f, kLevelLength = 1600.0f;
+
 struct BlockData {
     GroundColours colours;
+    bool start = false;
     std::vector<engine::Vector2> ground;
     std::vector<Decor> decor;
     std::vector<BlockObjectEntry> objects;
@@ -112,8 +122,37 @@ engine::BoxCollider2D* Trigger(engine::GameObject& root, const char* name, float
     return box;
 }
 
-void BuildBlock(engine::GameObject& root, const BlockData& b, const std::shared_ptr<Pictures>& pictures) {
+void BuildBackdrop(engine::GameObject& root, const Backdrop& backdrop) {
     using namespace engine;
+    if (backdrop.sky) {
+        auto* sky = root.AddChild("Sky");
+        sky->transform()->SetPosition({0, 20, kSkyZ});
+        float s = kSkyHeight / (backdrop.sky->rect().height / backdrop.sky->pixelsPerUnit());
+        sky->transform()->SetLocalScale({s, s, 1});
+        auto* r = sky->AddComponent<SpriteRenderer>();
+        r->SetSprite(backdrop.sky);
+        r->SetSortingOrder(-100);
+        sky->AddComponent<::Play::FollowCameraX>();
+    }
+    if (backdrop.far) {
+        float w = backdrop.far->rect().width / backdrop.far->pixelsPerUnit();
+        float s = kFarWidth / w;
+        float h = backdrop.far->rect().height / backdrop.far->pixelsPerUnit() * s;
+        for (float x = -kFarWidth; x < kLevelLength; x += kFarWidth) {
+            auto* far = root.AddChild("Far");
+            far->transform()->SetPosition({x, h / 2 - 4, kFarZ});
+            far->transform()->SetLocalScale({s * 1.01f, s, 1});  // 1 % overlap: no seam between the tiles
+            auto* r = far->AddComponent<SpriteRenderer>();
+            r->SetSprite(backdrop.far);
+            r->SetSortingOrder(-50);
+        }
+    }
+}
+
+void BuildBlock(engine::GameObject& root, const BlockData& b, const std::shared_ptr<Pictures>& pictures,
+                const Backdrop& backdrop) {
+    using namespace engine;
+    if (b.start) BuildBackdrop(root, backdrop);
     auto* ground = root.AddChild("Ground");
     std::vector<Vector2> chain = b.ground;
     if (b.end) {
@@ -175,6 +214,16 @@ std::vector<engine::PrefabPtr> PlaceBlocks(const std::string& place) {
         std::vector<BlockData> blocks;
         for (size_t i = 0; i < names.size(); ++i)
             blocks.push_back(ReadBlock(dir / (names[i] + ".json"), place, i + 1 == names.size()));
+        if (!blocks.empty()) blocks.front().start = true;
+        Backdrop backdrop;
+        if (j.contains("backdrop")) {
+            auto bd = engine::LoadTexturesFromFiles({(dir / j["backdrop"].value("sky", "sky.png")).string(),
+                                                     (dir / j["backdrop"].value("far", "far.png")).string()});
+            if (bd.size() == 2) {
+                if (bd[0]) backdrop.sky = engine::Sprite::Create(bd[0], 100.0f);
+                if (bd[1]) backdrop.far = engine::Sprite::Create(bd[1], 100.0f);
+            }
+        }
 
         // Every picture the blocks' decor names, decoded side by side.
         std::vector<std::string> images, paths;
@@ -188,8 +237,8 @@ std::vector<engine::PrefabPtr> PlaceBlocks(const std::string& place) {
             if (i < textures.size() && textures[i]) (*pictures)[images[i]] = engine::Sprite::Create(textures[i], 100.0f);
 
         for (size_t i = 0; i < blocks.size(); ++i)
-            out.push_back(engine::MakePrefab(place + "_" + names[i], [data = blocks[i], pictures](engine::GameObject& root) {
-                BuildBlock(root, data, pictures);
+            out.push_back(engine::MakePrefab(place + "_" + names[i], [data = blocks[i], pictures, backdrop](engine::GameObject& root) {
+                BuildBlock(root, data, pictures, backdrop);
             }));
     } catch (const std::exception& e) {
         engine::Debug::LogError("[PlaceBlocks] " + (dir / "place.json").string() + ": " + e.what());
