@@ -78,7 +78,7 @@ void Play(const app::Options& opt, std::vector<engine::InputScript::Step> script
     if (!game)
         world.scenes().SetSceneList({{FindDemo(opt.demo)->name, FindDemo(opt.demo)->build}});
     else
-        content::ConfigureProject(world, {opt.developer});
+        content::ConfigureProject(world, {opt.developer, opt.developer});
     engine::EventSystem::current();  // pointer events reach the scene from the first frame
     if (!script.empty()) engine::InputScript::Run(world, std::move(script));
     // Sound: SDL's output in a window (its dummy driver without a sound card); by hand, in step with the

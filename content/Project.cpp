@@ -4,11 +4,13 @@
 
 #include "Packages/LoadingWindow/Scripts/LoadingInstaller.h"
 #include "Scripts/Infrastructure/ProjectInstaller.h"
+#include "Scripts/Services/RatingService/RatingInstaller.h"
 #include "Scripts/Services/AppMetricaService/AppMetricaInstaller.h"
 #include "Scripts/Services/SimpleUI/SimpleUi/SimpleUiInstaller.h"
 #include "Source/SceneNavigatorInstaller.h"
 #include "content/Cars.h"
 #include "content/LoadingScreen.h"
+#include "content/MainMenuScene.h"
 #include "content/ProjectScenes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
@@ -42,7 +44,9 @@ void ConfigureProject(engine::World& world, const ProjectOptions& options) {
         // parent, so the overlay outlives every scene switch.
         engine::di::InstallerOf<SimpleUi::SimpleUiInstaller>(SimpleUi::Signals::EWindowLayer::Project),
         engine::di::InstallerOf<LoadingInstaller>(LoadingScreenPrefab(), static_cast<engine::Transform*>(nullptr)),
+        engine::di::InstallerOf<RatingInstaller>(),  // once per process: one surviving rating object
     });
+    world.Service<DeveloperMode>().on = options.developer;
     world.scenes().SetSceneList(ProjectScenes());
     InstallLocales(world);
 }

@@ -9,6 +9,7 @@ namespace content {
 
 struct ProjectOptions {
     bool keepLog = false;  // leave the engine's log on after start-up (--developer)
+    bool developer = false;  // place the developer tools (--developer)
 };
 
 // Sets up the project on a fresh world: the scene list and the project-wide settings. Errors logged while

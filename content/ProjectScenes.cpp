@@ -1,7 +1,9 @@
 #include "content/ProjectScenes.h"
 
+#include "content/MainMenuScene.h"
+#include "content/StartScene.h"
+
 #include "Scripts/Bootstrapper.h"
-#include "Scripts/Scene/Start/StartInstaller.h"
 #include "content/PlayScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/SceneContext.h"
@@ -37,12 +39,6 @@ void BuildBootstrap() {
     boot->_fade = fade;
 }
 
-// The start scene (loaded once per run): its context ties the scene navigator to the loading window.
-void BuildStart() {
-    AddSceneContext()->AddInstaller<Scene::Start::StartInstaller>();
-    engine::GameObject::Create("Start");
-}
-
 engine::SceneBuilder Placeholder(const char* name) {
     return [name] {
         AddSceneContext();
@@ -54,8 +50,8 @@ engine::SceneBuilder Placeholder(const char* name) {
 std::vector<engine::SceneEntry> ProjectScenes() {
     return {
         {"Bootstrap", BuildBootstrap},
-        {"Start", BuildStart},
-        {"MainMenu", Placeholder("MainMenu")},
+        {"Start", BuildStartScene},
+        {"MainMenu", BuildMainMenuScene},
         {"Map", Placeholder("Map")},
         {"Garage", Placeholder("Garage")},
         {"Modification", Placeholder("Modification")},

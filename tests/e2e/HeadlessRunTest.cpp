@@ -12,10 +12,10 @@
 using e2e::RunGame;
 
 namespace {
-// The analytics lines a run writes from launch to the end of the start-up sequence: none. The bootstrap and
-// start scenes send no event and the project context's services report nothing when they start; a screen
-// that reports at launch adds its JSON line here.
-std::vector<std::string> StartUpEvents() { return {}; }
+// The analytics lines a run writes from launch to the end of the start-up sequence: the splash's one. The
+// project context's services report nothing when they start; a screen that reports at launch adds its JSON
+// line here.
+std::vector<std::string> StartUpEvents() { return {R"({"event":"funnel","params":{"splashscreen":{}}})"}; }
 
 // The file's lines, or one line saying it is missing (an empty file and a missing one must not look alike).
 std::vector<std::string> LinesOf(const std::string& path) {

@@ -223,11 +223,16 @@ TEST(LoadingOverlayFrames, FramesBetweenTheHooksShowTheOverlayAndNoneAfter) {
         EXPECT_GT(Distance(At(*before, s.u, s.v), At(*background, s.u, s.v)), 40) << s.what << " before the switch";
     // It moves while it is up: the car drives along the road.
     EXPECT_GT(CarBandDifference(*frames[10], *frames[40]), 200);
-    // From the end hook's frame on, the screen is what it was before the switch (exactly: the overlay
-    // draws nothing, and both scenes draw nothing of their own).
+    // From the end hook's frame on, the overlay leaves no trace: every frame is the new scene's still
+    // picture (exactly the same as the last one; the placeholder scene draws nothing that moves), and it is
+    // not the overlay's picture. (The start scene behind the switch plays the splash, so the screen before
+    // the switch is no reference.)
+    auto last = frames.back();
     for (size_t f = static_cast<size_t>(endFrame); f < frames.size(); ++f)
-        for (const Sample& s : kSamples)
-            EXPECT_EQ(Distance(At(*frames[f], s.u, s.v), At(*before, s.u, s.v)), 0) << s.what << " in frame " << f;
+        for (const Sample& s : kSamples) {
+            EXPECT_EQ(Distance(At(*frames[f], s.u, s.v), At(*last, s.u, s.v)), 0) << s.what << " in frame " << f;
+            EXPECT_GT(Distance(At(*frames[f], s.u, s.v), At(*background, s.u, s.v)), 40) << s.what << " in frame " << f;
+        }
     MaybeWrite(*frames[0], "first");
     MaybeWrite(*frames[60], "middle");
     MaybeWrite(*frames[static_cast<size_t>(endFrame - 1)], "last");
