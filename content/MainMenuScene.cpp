@@ -1,5 +1,7 @@
 #include "content/MainMenuScene.h"
 
+#include "content/CrossPromoStrip.h"
+
 #include "Packages/GateWindow/Scripts/GateController.h"
 #include "Packages/GateWindow/Scripts/GateInstaller.h"
 #include "Packages/GateWindow/Scripts/GateView.h"
@@ -228,6 +230,7 @@ void BuildMainMenuScene() {
     // Where the cross-promotion strip goes (it adds its own object under this one).
     auto* promo = menu->AddChild(kCrossPromoRootName);
     Rect(promo, {1400, 230}, {430, 140}, {0.5f, 0});
+    BuildCrossPromoStrip(promo->transform());
 
     auto* windows = AddCanvas("WindowsCanvas", kWindowCanvasOrder);
     auto* lock = windows->AddChild("Lock");

@@ -1,6 +1,7 @@
 #include "content/ProjectScenes.h"
 
 #include "content/MainMenuScene.h"
+#include "content/MapScene.h"
 #include "content/StartScene.h"
 
 #include "Scripts/Bootstrapper.h"
@@ -52,7 +53,7 @@ std::vector<engine::SceneEntry> ProjectScenes() {
         {"Bootstrap", BuildBootstrap},
         {"Start", BuildStartScene},
         {"MainMenu", BuildMainMenuScene},
-        {"Map", Placeholder("Map")},
+        {"Map", BuildMapScene},
         {"Garage", Placeholder("Garage")},
         {"Modification", Placeholder("Modification")},
         {"Play", BuildPlayScene},

@@ -1,0 +1,6 @@
+#pragma once
+// The "Map" scene: the map picture with its figure, six place buttons and Home.
+
+namespace content {
+void BuildMapScene();
+}  // namespace content
