@@ -1,4 +1,5 @@
 #include "content/Cars.h"
+#include "content/DrivableCars.h"
 
 #include <filesystem>
 #include <fstream>
@@ -43,12 +44,8 @@ std::shared_ptr<CarObject> MakeCar(const fs::path& dir, const nlohmann::json& j)
     page->declaredSize = {j.at("pageWidth").get<float>(), j.at("pageHeight").get<float>()};
     car->carPageConfig = page;
 
-    // The drivable car and its garage card: their pictures until the driving and garage screens give them
-    // their full make-up.
-    auto body = engine::Sprite::Create(pictures[4]);
-    car->carPrefab = engine::MakePrefab(car->carName, [body](engine::GameObject& root) {
-        root.AddChild("Body")->AddComponent<engine::SpriteRenderer>()->SetSprite(body);
-    });
+    // The drivable car, and its garage card until the garage gives it its full make-up.
+    car->carPrefab = MakeDrivableCar(dir.string(), car->carName, engine::Sprite::Create(pictures[4]));
     auto card = engine::Sprite::Create(pictures[5]);
     car->carUiPrefab = engine::MakePrefab(car->carName + "Card", [card](engine::GameObject& root) {
         root.AddComponent<engine::SpriteRenderer>()->SetSprite(card);

@@ -5,6 +5,7 @@
 #include "content/StartScene.h"
 
 #include "Scripts/Bootstrapper.h"
+#include "content/PlayScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/SceneContext.h"
 #include "engine/ui/Canvas.h"
@@ -55,7 +56,7 @@ std::vector<engine::SceneEntry> ProjectScenes() {
         {"Map", BuildMapScene},
         {"Garage", Placeholder("Garage")},
         {"Modification", Placeholder("Modification")},
-        {"Play", Placeholder("Play")},
+        {"Play", BuildPlayScene},
     };
 }
 

@@ -6,8 +6,8 @@
 // joint, which only the car's root object (with the body's rigid body) does.
 #include "engine/core/GameObject.h"
 
-#if __has_include("VehicleController.h")
-#include "VehicleController.h"
+#if __has_include("Scripts/VehicleController.h")
+#include "Scripts/VehicleController.h"
 namespace level_block {
 using CarController = ::VehicleController;
 }
