@@ -6,20 +6,12 @@
 // joint, which only the car's root object (with the body's rigid body) does.
 #include "engine/core/GameObject.h"
 
-#if __has_include("Scripts/VehicleController.h")
 #include "Scripts/VehicleController.h"
+
 namespace level_block {
+// The component that makes an object the car.
 using CarController = ::VehicleController;
-}
-#else
-#include "engine/core/Component.h"
-namespace level_block {
-// The vehicle code is not in the game yet: its controller's place is held by this marker, which the car's
-// root object carries, so that the blocks already react to the car the way they will to the real one.
-class CarControllerMarker final : public engine::Behaviour {};
-using CarController = CarControllerMarker;
 }  // namespace level_block
-#endif
 
 namespace engine {
 class Collider2D;
