@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Scripts/VehicleController.h"
+#include "VehicleController.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonAtlas.h"
 #include "engine/audio/AudioSource.h"

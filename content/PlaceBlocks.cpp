@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Scripts/EndBlockView.h"
+#include "EndBlockView.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"

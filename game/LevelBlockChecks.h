@@ -6,7 +6,7 @@
 // joint, which only the car's root object (with the body's rigid body) does.
 #include "engine/core/GameObject.h"
 
-#include "Scripts/VehicleController.h"
+#include "VehicleController.h"
 
 namespace level_block {
 // The component that makes an object the car.

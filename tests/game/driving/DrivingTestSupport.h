@@ -3,7 +3,7 @@
 // wheel joints a car template needs, and the vehicle controller on its root.
 #include <string>
 
-#include "Scripts/VehicleController.h"
+#include "VehicleController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"

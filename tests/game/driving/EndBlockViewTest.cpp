@@ -2,7 +2,7 @@
 // again, and the block's end clears them.
 #include <gtest/gtest.h>
 
-#include "Scripts/EndBlockView.h"
+#include "EndBlockView.h"
 #include "tests/game/driving/DrivingTestSupport.h"
 #include "tests/support/TestWorld.h"
 

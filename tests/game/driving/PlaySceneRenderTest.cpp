@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Scripts/VehicleController.h"
+#include "VehicleController.h"
 #include "content/Project.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"

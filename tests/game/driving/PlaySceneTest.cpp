@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/Scene/Play/PlayView.h"
-#include "Scripts/VehicleController.h"
+#include "VehicleController.h"
 #include "content/Project.h"
 #include "engine/camera2d/VirtualCamera2D.h"
 #include "engine/core/Application.h"

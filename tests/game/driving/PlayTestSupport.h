@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/EndBlockView.h"
+#include "EndBlockView.h"
 #include "Scripts/Scene/Play/PlayController.h"
 #include "Scripts/Scene/Play/PlayView.h"
 #include "engine/render/ParticleSystem.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Scripts/EndBlockView.h"
+#include "EndBlockView.h"
 #include "Scripts/Infrastructure/EScene.h"
 #include "Scripts/Infrastructure/ProjectConstants.h"
 #include "Scripts/Scene/Play/PlayView.h"

@@ -8,7 +8,7 @@
 #include "Scripts/Services/AnalyticsService/IAnalyticsService.h"
 #include "Scripts/Services/Database/IDatabaseService.h"
 #include "Scripts/Services/SoundService/ISoundService.h"
-#include "Scripts/VehicleController.h"
+#include "VehicleController.h"
 #include "Source/ISceneNavigator.h"
 #include "engine/di/Deps.h"
 #include "engine/di/Hooks.h"

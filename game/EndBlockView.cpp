@@ -1,6 +1,6 @@
-#include "Scripts/EndBlockView.h"
+#include "EndBlockView.h"
 
-#include "Scripts/VehicleController.h"
+#include "VehicleController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ObservablePhysics2D.h"

@@ -1,4 +1,4 @@
-#include "Scripts/VehicleController.h"
+#include "VehicleController.h"
 
 #include <algorithm>
 #include <cmath>
